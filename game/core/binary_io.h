@@ -1,0 +1,100 @@
+// Little-endian fixed-layout records, shared by every data file of the game.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zephron {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Writes fields one after another, without alignment gaps.
+class RecordWriter {
+public:
+    void putU8(std::uint8_t v) { bytes_.push_back(v); }
+    void putI16(std::int16_t v) { putLittle(static_cast<std::uint16_t>(v), 2); }
+    void putI32(std::int32_t v) { putLittle(static_cast<std::uint32_t>(v), 4); }
+    void putF32(float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        putLittle(bits, 4);
+    }
+    void putF64(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        putLittle(bits, 8);
+    }
+    void putRaw(std::string_view raw) { bytes_.insert(bytes_.end(), raw.begin(), raw.end()); }
+    // A fixed-length text field: the bytes, cut or padded with spaces to `length`.
+    void putFixed(std::string_view raw, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) bytes_.push_back(i < raw.size() ? static_cast<std::uint8_t>(raw[i]) : ' ');
+    }
+    // Pads the record with zero bytes up to `length`.
+    void padTo(std::size_t length) {
+        if (bytes_.size() < length) bytes_.resize(length, 0);
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    void putLittle(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    Bytes bytes_;
+};
+
+// Reads fields in order; bytes past the end of the data read as zero.
+class RecordReader {
+public:
+    RecordReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    explicit RecordReader(const Bytes& b) : RecordReader(b.data(), b.size()) {}
+
+    std::uint8_t u8() { return byteAt(pos_++); }
+    std::int16_t i16() { return static_cast<std::int16_t>(little(2)); }
+    std::int32_t i32() { return static_cast<std::int32_t>(little(4)); }
+    float f32() {
+        const auto bits = static_cast<std::uint32_t>(little(4));
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    double f64() {
+        const std::uint64_t bits = little(8);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return v;
+    }
+    std::string raw(std::size_t n) {
+        std::string s(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(u8());
+        return s;
+    }
+    void skip(std::size_t n) { pos_ += n; }
+    std::size_t position() const { return pos_; }
+
+private:
+    std::uint8_t byteAt(std::size_t i) const { return i < size_ ? data_[i] : 0; }
+    std::uint64_t little(int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(byteAt(pos_ + i)) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Whole-file helpers. readFile returns false when the file cannot be opened or read.
+bool readFile(const std::string& path, Bytes& out);
+// Writes to a temporary file beside `path` and renames it over `path`, so a failure
+// part-way leaves the old file as it was.
+bool writeFileAtomically(const std::string& path, const Bytes& data);
+bool fileExists(const std::string& path);
+// Paths are carried as UTF-8 text throughout the game.
+std::filesystem::path pathFromUtf8(const std::string& utf8);
+
+}  // namespace zephron

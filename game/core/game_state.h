@@ -1,0 +1,69 @@
+// The one game state of a run, owned by the game core.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pitch_record.h"
+#include "trajectory.h"
+
+namespace zephron {
+
+struct GameState {
+    std::int16_t gameMode = ModeIndividual;
+    std::int16_t savedMode = ModeIndividual;
+    std::int16_t level = 1;
+    std::int16_t ballsLeft = 10;
+    std::int16_t score = 0;
+    std::int16_t ballPoints = 0;
+    std::int16_t chanceBall = 0;
+    std::int16_t gameOver = 0;
+    std::int16_t seriousFlag = 0;
+    std::int16_t ballInPlay = 0;  // 0 none, 1 pitch requested and not settled, 2 game ending
+    std::int16_t batterReady = 0;
+    std::int16_t swung = 0;
+    std::int16_t inputHeld = 0;
+    std::int16_t inputEnabled = 1;
+    std::int16_t playBlocked = 0;
+    std::int16_t restartOff = 0;
+    std::int16_t tickPhase = 0;  // 0 idle, 1 flying, 2 counting up
+    std::int16_t windingUp = 0;
+    std::int32_t tickPeriod = 14;
+    std::int32_t fastTickPeriod = 5;
+
+    PitchRecord pitch;      // the pitch being thrown
+    PitchRecord drawnPitch;  // the result of the last draw
+    std::int16_t flightSpecial = 0;  // the special type the flight uses
+
+    Trajectory trajectory{};
+    std::int16_t ballIndex = -1;
+    std::int16_t shownIndex = 0;
+    std::int16_t swingIndex = -1;
+    std::int16_t turnIndex = -1;
+    std::int16_t warpTarget = 0;
+    std::int16_t warpState = 0;
+    std::int16_t warpBackIndex = 0;
+    float shownX = 0;
+    std::int16_t clonePhase = 0;
+    std::int16_t batterFrame = 0;
+    std::int16_t pitcherFrame = 0;
+    std::int16_t hitTrailIndex = 0;
+    std::int16_t timingCode = 0;
+    std::int16_t countUpStep = 0;
+    std::int16_t intSndPitch = 0;
+
+    std::int16_t soundOn = 1;
+    std::int16_t commentOn = 1;
+    std::int16_t recordResults = 1;
+    std::int16_t panicMode = 0;
+    std::int16_t backgroundColour = 1;  // 1 水色, 2 黒, 3 白
+    std::int16_t ballSize = 0;
+    std::int32_t ballColour = 0;
+
+    std::int16_t silentSim = 0;
+    std::int16_t replaySound = 0;
+    std::array<bool, 11> unlockedLevels{false, true, true, true, true, true, false, false, false, false, false};
+    std::int16_t menuLevel = 1;
+};
+
+}  // namespace zephron

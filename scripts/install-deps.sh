@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the game and the tests need.
+# Safe to run again: only packages that are missing are installed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake make pkg-config clang clang-format
+  libclang-rt-14-dev          # libFuzzer runtime for `make fuzz`
+  qt6-base-dev qt6-base-dev-tools libqt6network6 libgl-dev
+  libopenal-dev libopenal1    # sound output (null/wave backends in tests)
+  libcurl4-openssl-dev        # FTP transfers
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth x11-utils        # the one real-window test
+  fonts-ipafont-gothic        # a Japanese font for the window
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Run as root (or install them) and try again." >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,137 @@
+#include "replay_report.h"
+
+#include <sstream>
+
+#include "replay_file.h"
+#include "sjis.h"
+
+namespace zephron::zpcheck {
+namespace {
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+ReplayReport CheckReplayRecord(const std::string& name, const ReplayRecord& record) {
+    ReplayReport report;
+    report.file = name;
+    report.player = trimRight(sjis::toUtf8(record.playerName));
+    const int level = LevelFromCode(record.levelCode);
+    if (level >= 0) report.level = level;
+    report.finalScore = record.finalScore;
+    report.failure = ReplayCheckFailure(record);
+    report.valid = report.failure.empty();
+
+    // The balls can be recomputed whenever the field tests pass, even if the sum differs.
+    const bool fieldsOk = report.valid || report.failure.rfind("final score", 0) == 0;
+    if (fieldsOk) {
+        const auto balls = RecomputeBalls(record);
+        std::vector<int> points;
+        int total = 0;
+        for (int i = 1; i <= 10; ++i) {
+            points.push_back(balls[i].points);
+            total += balls[i].points;
+        }
+        report.balls = points;
+        report.total = total;
+    }
+    return report;
+}
+
+ReplayReport CheckReplayFile(const std::string& path) {
+    const auto file = ReadReplayFile(path);
+    if (!file) {
+        ReplayReport report;
+        report.file = path;
+        report.readable = false;
+        report.failure = "cannot read the file";
+        return report;
+    }
+    return CheckReplayRecord(path, file->record);
+}
+
+std::string FormatText(const ReplayReport& r) {
+    std::ostringstream out;
+    out << r.file << ": ";
+    if (!r.readable) {
+        out << r.failure;
+        return out.str();
+    }
+    out << "player \"" << r.player << "\", level ";
+    if (r.level) {
+        out << *r.level;
+    } else {
+        out << "?";
+    }
+    out << ", final score " << r.finalScore << ", balls";
+    if (r.balls) {
+        for (int p : *r.balls) out << ' ' << p;
+    } else {
+        out << " -";
+    }
+    out << ": " << (r.valid ? "OK" : r.failure);
+    return out.str();
+}
+
+std::string FormatJson(const ReplayReport& r) {
+    std::ostringstream out;
+    out << "{\"file\":" << jsonString(r.file) << ",\"valid\":" << (r.valid ? "true" : "false") << ",\"level\":";
+    if (r.level) {
+        out << *r.level;
+    } else {
+        out << "null";
+    }
+    out << ",\"finalScore\":" << r.finalScore << ",\"balls\":";
+    if (r.balls) {
+        out << '[';
+        for (std::size_t i = 0; i < r.balls->size(); ++i) out << (i ? "," : "") << (*r.balls)[i];
+        out << ']';
+    } else {
+        out << "null";
+    }
+    out << ",\"total\":";
+    if (r.total) {
+        out << *r.total;
+    } else {
+        out << "null";
+    }
+    out << '}';
+    return out.str();
+}
+
+}  // namespace zephron::zpcheck
