@@ -13,7 +13,8 @@ std::filesystem::path pathFromUtf8(const std::string& utf8) {
 
 bool readFile(const std::string& path, Bytes& out) {
     std::ifstream in(pathFromUtf8(path), std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -24,7 +25,8 @@ bool writeFileAtomically(const std::string& path, const Bytes& data) {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         out.flush();
         if (!out) {

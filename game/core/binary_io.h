@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Writes fields one after another, without alignment gaps.
 class RecordWriter {
-public:
+  public:
     void putU8(std::uint8_t v) { bytes_.push_back(v); }
     void putI16(std::int16_t v) { putLittle(static_cast<std::uint16_t>(v), 2); }
     void putI32(std::int32_t v) { putLittle(static_cast<std::uint32_t>(v), 4); }
@@ -31,24 +31,27 @@ public:
     void putRaw(std::string_view raw) { bytes_.insert(bytes_.end(), raw.begin(), raw.end()); }
     // A fixed-length text field: the bytes, cut or padded with spaces to `length`.
     void putFixed(std::string_view raw, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) bytes_.push_back(i < raw.size() ? static_cast<std::uint8_t>(raw[i]) : ' ');
+        for (std::size_t i = 0; i < length; ++i)
+            bytes_.push_back(i < raw.size() ? static_cast<std::uint8_t>(raw[i]) : ' ');
     }
     // Pads the record with zero bytes up to `length`.
     void padTo(std::size_t length) {
-        if (bytes_.size() < length) bytes_.resize(length, 0);
+        if (bytes_.size() < length)
+            bytes_.resize(length, 0);
     }
     const Bytes& bytes() const { return bytes_; }
 
-private:
+  private:
     void putLittle(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     Bytes bytes_;
 };
 
 // Reads fields in order; bytes past the end of the data read as zero.
 class RecordReader {
-public:
+  public:
     RecordReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit RecordReader(const Bytes& b) : RecordReader(b.data(), b.size()) {}
 
@@ -69,17 +72,19 @@ public:
     }
     std::string raw(std::size_t n) {
         std::string s(n, '\0');
-        for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(u8());
+        for (std::size_t i = 0; i < n; ++i)
+            s[i] = static_cast<char>(u8());
         return s;
     }
     void skip(std::size_t n) { pos_ += n; }
     std::size_t position() const { return pos_; }
 
-private:
+  private:
     std::uint8_t byteAt(std::size_t i) const { return i < size_ ? data_[i] : 0; }
     std::uint64_t little(int n) {
         std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(byteAt(pos_ + i)) << (8 * i);
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<std::uint64_t>(byteAt(pos_ + i)) << (8 * i);
         pos_ += n;
         return v;
     }

@@ -31,8 +31,8 @@ struct GameState {
     std::int32_t tickPeriod = 14;
     std::int32_t fastTickPeriod = 5;
 
-    PitchRecord pitch;      // the pitch being thrown
-    PitchRecord drawnPitch;  // the result of the last draw
+    PitchRecord pitch;               // the pitch being thrown
+    PitchRecord drawnPitch;          // the result of the last draw
     std::int16_t flightSpecial = 0;  // the special type the flight uses
 
     Trajectory trajectory{};
@@ -62,7 +62,8 @@ struct GameState {
 
     std::int16_t silentSim = 0;
     std::int16_t replaySound = 0;
-    std::array<bool, 11> unlockedLevels{false, true, true, true, true, true, false, false, false, false, false};
+    std::array<bool, 11> unlockedLevels{false, true,  true,  true,  true, true,
+                                        false, false, false, false, false};
     std::int16_t menuLevel = 1;
 };
 

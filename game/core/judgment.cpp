@@ -13,14 +13,13 @@ struct Band {
 
 // Each band applies to positions below its bound and not below the previous bound.
 constexpr Band kBands[] = {
-    {7906, 0, -1},  {7929, 15, 0},  {7953, 19, 0},  {7977, 22, 0},  {8001, 26, 0},  {8025, 29, 0},
-    {8049, 33, 0},  {8073, 36, 0},  {8097, 40, 1},  {8121, 44, 1},  {8145, 47, 1},  {8169, 51, 1},
-    {8193, 54, 1},  {8217, 58, 1},  {8241, 61, 1},  {8265, 65, 1},  {8289, 68, 1},  {8313, 72, 2},
-    {8337, 75, 2},  {8351, 79, 2},  {8363, 82, 2},  {8375, 85, 2},  {8455, 100, 3}, {8474, 85, 4},
-    {8483, 82, 4},  {8506, 79, 4},  {8529, 75, 4},  {8552, 72, 4},  {8575, 68, 5},  {8598, 65, 5},
-    {8621, 61, 5},  {8644, 58, 5},  {8667, 54, 5},  {8690, 51, 5},  {8712, 47, 5},  {8736, 44, 5},
-    {8759, 40, 5},  {8782, 36, 6},  {8805, 33, 6},  {8828, 29, 6},  {8851, 26, 6},  {8874, 22, 6},
-    {8897, 19, 6},  {8920, 15, 6},
+    {7906, 0, -1}, {7929, 15, 0},  {7953, 19, 0}, {7977, 22, 0}, {8001, 26, 0}, {8025, 29, 0}, {8049, 33, 0},
+    {8073, 36, 0}, {8097, 40, 1},  {8121, 44, 1}, {8145, 47, 1}, {8169, 51, 1}, {8193, 54, 1}, {8217, 58, 1},
+    {8241, 61, 1}, {8265, 65, 1},  {8289, 68, 1}, {8313, 72, 2}, {8337, 75, 2}, {8351, 79, 2}, {8363, 82, 2},
+    {8375, 85, 2}, {8455, 100, 3}, {8474, 85, 4}, {8483, 82, 4}, {8506, 79, 4}, {8529, 75, 4}, {8552, 72, 4},
+    {8575, 68, 5}, {8598, 65, 5},  {8621, 61, 5}, {8644, 58, 5}, {8667, 54, 5}, {8690, 51, 5}, {8712, 47, 5},
+    {8736, 44, 5}, {8759, 40, 5},  {8782, 36, 6}, {8805, 33, 6}, {8828, 29, 6}, {8851, 26, 6}, {8874, 22, 6},
+    {8897, 19, 6}, {8920, 15, 6},
 };
 constexpr Band kBeyondZone = {0, 0, 7};
 
@@ -39,7 +38,8 @@ constexpr int kPenaltyBeyond = -50;
 
 const Band& bandFor(float x) {
     for (const Band& band : kBands) {
-        if (x < band.below) return band;
+        if (x < band.below)
+            return band;
     }
     return kBeyondZone;
 }
@@ -48,12 +48,15 @@ const Band& bandFor(float x) {
 
 int ChanceBallPenalty(float x) {
     for (const Penalty& p : kPenalties) {
-        if (x < p.below) return p.points;
+        if (x < p.below)
+            return p.points;
     }
     return kPenaltyBeyond;
 }
 
-int ChanceBallLeftAlonePenalty(int specialType) { return (specialType == 6 || specialType == 8) ? -100 : -50; }
+int ChanceBallLeftAlonePenalty(int specialType) {
+    return (specialType == 6 || specialType == 8) ? -100 : -50;
+}
 
 SwingJudgment JudgeSwingAt(float x, bool chanceBall, int specialType) {
     const Band& band = bandFor(x);
@@ -61,7 +64,8 @@ SwingJudgment JudgeSwingAt(float x, bool chanceBall, int specialType) {
     SwingJudgment j;
     j.timingCode = band.code;
     j.points = (c >= 15 && c <= 100) ? c : 0;
-    if (chanceBall) j.points = 2 * c;
+    if (chanceBall)
+        j.points = 2 * c;
     if (chanceBall && c == 0) {
         j.points = (x == kNoSwingPosition) ? ChanceBallLeftAlonePenalty(specialType) : ChanceBallPenalty(x);
     }
@@ -88,10 +92,14 @@ HitSound HitSoundForTiming(int timingCode) {
 
 PointClass ClassifyPoints(int points, bool tenthBall) {
     const int c = tenthBall ? points / 2 : points;  // C++ division truncates toward zero
-    if (c <= 0) return PointClass::Miss;
-    if (c <= 39) return PointClass::WeakHit;
-    if (c <= 69) return PointClass::Hit;
-    if (c <= 99) return PointClass::StrongHit;
+    if (c <= 0)
+        return PointClass::Miss;
+    if (c <= 39)
+        return PointClass::WeakHit;
+    if (c <= 69)
+        return PointClass::Hit;
+    if (c <= 99)
+        return PointClass::StrongHit;
     return PointClass::HomeRun;
 }
 

@@ -30,29 +30,37 @@ constexpr SpeedInfo kSerious[8] = {
 constexpr const char* kStopNames[4] = {"", "ストップ", "２回ストップ", "３回ストップ"};
 
 constexpr const char* kSpecialNames[10] = {
-    "", "消える", "分身", "分身２", "ワープ", "戻るワープ", "戻るワープ２", "消える２", "ブーメラン", "２回戻るワープ",
+    "",           "消える",       "分身",     "分身２",     "ワープ",
+    "戻るワープ", "戻るワープ２", "消える２", "ブーメラン", "２回戻るワープ",
 };
 
 }  // namespace
 
 const SpeedInfo* speedInfo(int speedType) {
-    if (speedType >= 0 && speedType <= 7) return &kNormal[speedType];
-    if (speedType >= 10 && speedType <= 17) return &kSerious[speedType - 10];
+    if (speedType >= 0 && speedType <= 7)
+        return &kNormal[speedType];
+    if (speedType >= 10 && speedType <= 17)
+        return &kSerious[speedType - 10];
     return nullptr;
 }
 
-bool isSeriousType(int speedType) { return speedType >= 10 && speedType <= 17; }
+bool isSeriousType(int speedType) {
+    return speedType >= 10 && speedType <= 17;
+}
 
 std::optional<char> SpeedTypeToCode(int speedType) {
     const SpeedInfo* info = speedInfo(speedType);
-    if (info == nullptr) return std::nullopt;
+    if (info == nullptr)
+        return std::nullopt;
     return info->code;
 }
 
 int SpeedCodeToType(char code) {
     for (int t = 0; t < 8; ++t) {
-        if (kNormal[t].code == code) return t;
-        if (kSerious[t].code == code) return t + 10;
+        if (kNormal[t].code == code)
+            return t;
+        if (kSerious[t].code == code)
+            return t + 10;
     }
     return -1;
 }
@@ -67,23 +75,32 @@ const char* specialNamePart(int specialType) {
 
 std::string PitchName(const PitchRecord& pitch, std::vector<std::string>* errors) {
     auto report = [errors](const char* name) {
-        if (errors != nullptr) errors->emplace_back(name);
+        if (errors != nullptr)
+            errors->emplace_back(name);
     };
     const SpeedInfo* speed = speedInfo(pitch.speedType);
     const char* stop = stopNamePart(pitch.stopCount);
     const char* special = specialNamePart(pitch.specialType);
-    if (speed == nullptr) report("スピードエラー");
-    if (stop == nullptr) report("ストップエラー");
-    if (special == nullptr) report("魔球エラー");
+    if (speed == nullptr)
+        report("スピードエラー");
+    if (stop == nullptr)
+        report("ストップエラー");
+    if (special == nullptr)
+        report("魔球エラー");
 
     if (pitch.stopCount == 0 && pitch.specialType == 0) {
-        if (pitch.speedType == 0) return "ただの棒球";
-        if (pitch.speedType == 10) return "本気の棒球";
+        if (pitch.speedType == 0)
+            return "ただの棒球";
+        if (pitch.speedType == 10)
+            return "本気の棒球";
     }
     std::string name;
-    if (speed != nullptr) name += speed->namePart;
-    if (stop != nullptr) name += stop;
-    if (special != nullptr) name += special;
+    if (speed != nullptr)
+        name += speed->namePart;
+    if (stop != nullptr)
+        name += stop;
+    if (special != nullptr)
+        name += special;
     return name + "魔球";
 }
 

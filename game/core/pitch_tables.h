@@ -28,7 +28,7 @@ std::optional<char> SpeedTypeToCode(int speedType);
 // The speed type of a code character, -1 for an unknown character.
 int SpeedCodeToType(char code);
 
-const char* stopNamePart(int stopCount);        // nullptr outside 0-3
+const char* stopNamePart(int stopCount);       // nullptr outside 0-3
 const char* specialNamePart(int specialType);  // nullptr outside 0-9
 
 // Display name of a pitch. Out-of-range fields add nothing to the name; their error

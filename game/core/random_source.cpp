@@ -16,9 +16,13 @@ int RandomInt(RandomSource& random, int n) {
     return value >= n ? n - 1 : (value < 0 ? 0 : value);
 }
 
-ClockSeededRandom::ClockSeededRandom() { reseedFromClock(); }
+ClockSeededRandom::ClockSeededRandom() {
+    reseedFromClock();
+}
 
-double ClockSeededRandom::next() { return uniform01(engine_); }
+double ClockSeededRandom::next() {
+    return uniform01(engine_);
+}
 
 void ClockSeededRandom::reseedFromClock() {
     // Two re-seeds within one clock tick must not repeat a sequence, so a counter is mixed in.
@@ -26,6 +30,8 @@ void ClockSeededRandom::reseedFromClock() {
     engine_.seed(now ^ (++reseeds_ * 0x9E3779B97F4A7C15ull));
 }
 
-double SeededRandom::next() { return uniform01(engine_); }
+double SeededRandom::next() {
+    return uniform01(engine_);
+}
 
 }  // namespace zephron

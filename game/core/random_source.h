@@ -7,7 +7,7 @@
 namespace zephron {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A uniform number in [0, 1).
     virtual double next() = 0;
@@ -20,24 +20,24 @@ int RandomInt(RandomSource& random, int n);
 
 // The game's own generator.
 class ClockSeededRandom final : public RandomSource {
-public:
+  public:
     ClockSeededRandom();
     explicit ClockSeededRandom(std::uint64_t seed) : engine_(seed) {}
     double next() override;
     void reseedFromClock() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::uint64_t reseeds_ = 0;
 };
 
 // A generator with a fixed seed that ignores re-seeding: reproducible runs for tools and tests.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     double next() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

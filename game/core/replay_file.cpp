@@ -17,7 +17,8 @@ ReplayFile DecodeReplayFile(const Bytes& bytes) {
 
 std::optional<ReplayFile> ReadReplayFile(const std::string& path) {
     Bytes bytes;
-    if (!readFile(path, bytes)) return std::nullopt;
+    if (!readFile(path, bytes))
+        return std::nullopt;
     return DecodeReplayFile(bytes);
 }
 

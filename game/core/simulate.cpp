@@ -8,7 +8,7 @@ namespace {
 
 // Recorded balls never draw: every random step comes from the record.
 class NoRandom final : public RandomSource {
-public:
+  public:
     double next() override { return 0.0; }
 };
 
@@ -18,7 +18,8 @@ std::optional<TrajectoryResult> BuildPitchTrajectory(const PitchRecord& pitch,
                                                      const std::optional<RandomSteps>& recordedSteps,
                                                      RandomSource& random, Trajectory& out) {
     const SpeedInfo* info = speedInfo(pitch.speedType);
-    if (info == nullptr) return std::nullopt;
+    if (info == nullptr)
+        return std::nullopt;
     TrajectoryRequest request;
     request.kmPerHour = info->kmPerHour;
     request.rule = info->rule;
@@ -28,8 +29,8 @@ std::optional<TrajectoryResult> BuildPitchTrajectory(const PitchRecord& pitch,
     return BuildTrajectory(request, random, out);
 }
 
-SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int swingMark, const RandomSteps& steps,
-                           bool chanceBall) {
+SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int swingMark,
+                           const RandomSteps& steps, bool chanceBall) {
     SimulatedBall ball;
     Trajectory trajectory;
     NoRandom noRandom;
@@ -40,7 +41,8 @@ SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int sw
         return ball;
     }
     float x = kNoSwingPosition;
-    if (swingMark >= 0) x = swingMark < kTrajectorySize ? trajectory[swingMark] : kUnusedPosition;
+    if (swingMark >= 0)
+        x = swingMark < kTrajectorySize ? trajectory[swingMark] : kUnusedPosition;
     const SwingJudgment j = JudgeSwingAt(x, chanceBall, specialType);
     ball.points = j.points;
     ball.timingCode = j.timingCode;
@@ -50,10 +52,13 @@ SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int sw
 bool CanStillReachTarget(int ballsLeft, int score, const RestartThresholds& thresholds) {
     const int thrown = 10 - ballsLeft;
     for (int i = thrown; i <= 10; ++i) {
-        if (i < 1) continue;  // no threshold exists before the first ball
+        if (i < 1)
+            continue;  // no threshold exists before the first ball
         int reachable = score + (i - thrown) * 100;
-        if (i == 10) reachable += 100;  // the chance ball counts double
-        if (thresholds[i] > reachable) return false;
+        if (i == 10)
+            reachable += 100;  // the chance ball counts double
+        if (thresholds[i] > reachable)
+            return false;
     }
     return true;
 }
@@ -72,10 +77,13 @@ const std::vector<UnlockRule>& UnlockTable() {
 std::vector<const UnlockRule*> ApplyUnlocks(int playedLevel, int score, std::array<bool, 11>& playable) {
     std::vector<const UnlockRule*> fired;
     for (const UnlockRule& rule : UnlockTable()) {
-        if (playable[rule.level] || playedLevel != rule.playedLevel || score < rule.minScore) continue;
+        if (playable[rule.level] || playedLevel != rule.playedLevel || score < rule.minScore)
+            continue;
         bool prerequisites = true;
-        for (int level : rule.alsoRequired) prerequisites = prerequisites && playable[level];
-        if (!prerequisites) continue;
+        for (int level : rule.alsoRequired)
+            prerequisites = prerequisites && playable[level];
+        if (!prerequisites)
+            continue;
         playable[rule.level] = true;
         fired.push_back(&rule);
     }

@@ -24,8 +24,8 @@ struct SimulatedBall {
 
 // The points of a recorded ball, without showing or sounding anything. `swingMark` < 0
 // means no swing.
-SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int swingMark, const RandomSteps& steps,
-                           bool chanceBall);
+SimulatedBall SimulateBall(int speedType, int stopCount, int specialType, int swingMark,
+                           const RandomSteps& steps, bool chanceBall);
 
 // Restart thresholds of one level: index i (1-10) is the minimum score after i balls thrown.
 using RestartThresholds = std::array<int, 11>;
@@ -34,8 +34,8 @@ using RestartThresholds = std::array<int, 11>;
 bool CanStillReachTarget(int ballsLeft, int score, const RestartThresholds& thresholds);
 
 struct UnlockRule {
-    int level;         // the level made playable
-    int playedLevel;   // the level the game was played at
+    int level;        // the level made playable
+    int playedLevel;  // the level the game was played at
     int minScore;
     std::vector<int> alsoRequired;  // levels that must already be playable
     int settingsRecord;             // record set to "1" in the settings file

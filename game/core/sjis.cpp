@@ -20,7 +20,9 @@ int leadIndex(unsigned char lead) {
     return it == end ? -1 : static_cast<int>(it - std::begin(kLeadBytes));
 }
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -84,7 +86,8 @@ const std::unordered_map<char32_t, std::uint16_t>& encodeMap() {
         for (int li = 0; li < leads; ++li) {
             for (int t = 0; t < kTrailCount; ++t) {
                 const char32_t cp = kDoubleByteTable[li * kTrailCount + t];
-                if (cp == 0) continue;
+                if (cp == 0)
+                    continue;
                 // The first pair in table order is the code page's preferred encoding.
                 m.emplace(cp, static_cast<std::uint16_t>((kLeadBytes[li] << 8) | (kTrailFirst + t)));
             }
@@ -150,7 +153,8 @@ std::size_t prefixLength(std::string_view in, std::size_t maxBytes) {
     while (i < in.size()) {
         const auto b = static_cast<unsigned char>(in[i]);
         const std::size_t len = (isLeadByte(b) && i + 1 < in.size()) ? 2 : 1;
-        if (i + len > maxBytes) break;
+        if (i + len > maxBytes)
+            break;
         i += len;
     }
     return i;

@@ -14,13 +14,17 @@ BallSoundChoice SoundRuleForRandomSpeed(float r1, float r2, float r3, bool serio
     if (firstInRange && r1 - w < r2 && r2 < r1 + w && r1 - w < r3 && r3 < r1 + w) {
         return {BallSoundNormal, serious ? 33075 : 22050};
     }
-    if (firstInRange && r3 > r1 + u) return {BallSoundUp, upFrequency};
-    if (firstInRange && r3 < r1 - u) return {BallSoundDown, downFrequency};
+    if (firstInRange && r3 > r1 + u)
+        return {BallSoundUp, upFrequency};
+    if (firstInRange && r3 < r1 - u)
+        return {BallSoundDown, downFrequency};
 
     random.reseedFromClock();
     const int pick = RandomInt(random, 3);
-    if (pick == BallSoundUp) return {BallSoundUp, upFrequency};
-    if (pick == BallSoundDown) return {BallSoundDown, downFrequency};
+    if (pick == BallSoundUp)
+        return {BallSoundUp, upFrequency};
+    if (pick == BallSoundDown)
+        return {BallSoundDown, downFrequency};
     int frequency = 63026;
     if (r1 < 90) {
         frequency = 11025;

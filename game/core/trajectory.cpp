@@ -7,7 +7,9 @@ namespace {
 
 // Every value the game keeps is single precision; intermediate products are exact in double
 // and rounded once when stored, as the replays expect.
-float single(double value) { return static_cast<float>(value); }
+float single(double value) {
+    return static_cast<float>(value);
+}
 
 constexpr float kRisingChange = 2700;
 constexpr float kSlowingChange = 4300;
@@ -19,7 +21,7 @@ constexpr float kReturnWarpStart = 5700;
 
 // Appends positions, never past the last writable index.
 class TrajectoryWriter {
-public:
+  public:
     explicit TrajectoryWriter(Trajectory& t) : t_(t) {
         t_.fill(kUnusedPosition);
         t_[0] = field::kRelease;
@@ -39,7 +41,7 @@ public:
     int lastIndex() const { return count_ - 1; }
     bool truncated() const { return truncated_; }
 
-private:
+  private:
     Trajectory& t_;
     int count_ = 1;
     bool truncated_ = false;
@@ -47,18 +49,22 @@ private:
 
 // The step of each rule; called once per appended position with the position it starts from.
 class SpeedStepper {
-public:
+  public:
     SpeedStepper(const TrajectoryRequest& req, float base, RandomSource& random) : req_(req), b_(base) {
         if (req.rule == SpeedRule::Random) {
             for (int i = 0; i < 4; ++i) {
-                float r = req.recordedSteps ? (*req.recordedSteps)[i] : single((random.next() * 1.5 + 0.5) * b_);
+                float r =
+                    req.recordedSteps ? (*req.recordedSteps)[i] : single((random.next() * 1.5 + 0.5) * b_);
                 // A negative step would never reach the batter. NaN is treated the same way.
-                if (!(r >= 0)) r = 999;
+                if (!(r >= 0))
+                    r = 999;
                 randomSteps_[i] = r;
             }
         }
-        if (req.rule == SpeedRule::Drop) d_ = single(0.4 * b_);
-        if (req.rule == SpeedRule::Surge) d_ = single(2.1 * b_);
+        if (req.rule == SpeedRule::Drop)
+            d_ = single(0.4 * b_);
+        if (req.rule == SpeedRule::Surge)
+            d_ = single(2.1 * b_);
     }
 
     float next(float last, int stopsDone) {
@@ -68,19 +74,21 @@ public:
 
     // Slowing balls keep decaying while they stand at a stop.
     void onStopCopy() {
-        if (req_.rule == SpeedRule::Slowing && slowingStarted_) c_ = single(c_ * 0.995);
+        if (req_.rule == SpeedRule::Slowing && slowingStarted_)
+            c_ = single(c_ * 0.995);
     }
 
     float lastStep() const { return lastStep_; }
     const RandomSteps& randomSteps() const { return randomSteps_; }
 
-private:
+  private:
     float stepFrom(float last, int stopsDone) {
         switch (req_.rule) {
             case SpeedRule::Constant:
                 return b_;
             case SpeedRule::Slowing:
-                if (last <= kSlowingChange) return b_;
+                if (last <= kSlowingChange)
+                    return b_;
                 if (!slowingStarted_) {
                     c_ = single(0.6 * b_);
                     slowingStarted_ = true;
@@ -92,11 +100,15 @@ private:
                 e_ = single(e_ + (last <= kRisingChange ? 0.01 : 0.04));
                 return single(static_cast<double>(b_) * e_);
             case SpeedRule::Random:
-                if (last <= kRandomSegmentEnds[0]) return randomSteps_[0];
-                if (last <= kRandomSegmentEnds[1]) return randomSteps_[1];
-                if (last <= kRandomSegmentEnds[2]) return randomSteps_[2];
+                if (last <= kRandomSegmentEnds[0])
+                    return randomSteps_[0];
+                if (last <= kRandomSegmentEnds[1])
+                    return randomSteps_[1];
+                if (last <= kRandomSegmentEnds[2])
+                    return randomSteps_[2];
                 // With three stops the third segment runs on to the third stop.
-                if (req_.stopCount == 3 && stopsDone < 3) return randomSteps_[2];
+                if (req_.stopCount == 3 && stopsDone < 3)
+                    return randomSteps_[2];
                 return randomSteps_[3];
             case SpeedRule::Drop:
             case SpeedRule::Surge:
@@ -135,7 +147,8 @@ void buildForward(const TrajectoryRequest& req, int stops, SpeedStepper& stepper
                     stepper.onStopCopy();
                 }
             } else {
-                for (int k = 0; k < kStopCopies; ++k) w.push(stopPoint);
+                for (int k = 0; k < kStopCopies; ++k)
+                    w.push(stopPoint);
                 w.push(p);
             }
             last = p;
@@ -154,7 +167,8 @@ int applyReturnWarp2(Trajectory& t, TrajectoryWriter& w, float returnStep) {
         if (t[i] > kReturnWarpStart) {
             // nearbyint rounds halves to even under the default rounding mode.
             t[i] = kMirrorCentre + std::nearbyint(kMirrorCentre - t[i]);
-            if (turnIndex < 0) turnIndex = i;
+            if (turnIndex < 0)
+                turnIndex = i;
         }
     }
     while (w.last() >= field::kRelease && w.push(w.last() - returnStep)) {
@@ -165,11 +179,14 @@ int applyReturnWarp2(Trajectory& t, TrajectoryWriter& w, float returnStep) {
 // ブーメラン: from its last position before 8455 the ball flies back to the pitcher.
 int applyBoomerang(Trajectory& t, TrajectoryWriter& w, float returnStep) {
     int k = 1;
-    while (k < kTrajectorySize && t[k] >= 0 && t[k] < field::kBoomerangTurn) ++k;
-    if (k >= kTrajectorySize || !(t[k] >= 0)) return -1;
+    while (k < kTrajectorySize && t[k] >= 0 && t[k] < field::kBoomerangTurn)
+        ++k;
+    if (k >= kTrajectorySize || !(t[k] >= 0))
+        return -1;
     // Rewind the writer to the turn and write the way back over the rest of the flight.
     const int forwardEnd = w.lastIndex();
-    for (int m = k; m <= forwardEnd; ++m) t[m] = kUnusedPosition;
+    for (int m = k; m <= forwardEnd; ++m)
+        t[m] = kUnusedPosition;
     w.rewindTo(k - 1);
     while (w.last() >= field::kRelease && w.push(w.last() - returnStep)) {
     }
@@ -202,7 +219,8 @@ TrajectoryResult BuildTrajectory(const TrajectoryRequest& request, RandomSource&
     }
     result.lastIndex = writer.lastIndex();
     result.truncated = writer.truncated();
-    if (request.rule == SpeedRule::Random) result.randomSteps = stepper.randomSteps();
+    if (request.rule == SpeedRule::Random)
+        result.randomSteps = stepper.randomSteps();
     return result;
 }
 

@@ -30,8 +30,8 @@ struct TrajectoryRequest {
 };
 
 struct TrajectoryResult {
-    int lastIndex = 0;        // index of the last used entry
-    int turnIndex = -1;       // first reversed index of specials 6 and 8, -1 otherwise
+    int lastIndex = 0;                        // index of the last used entry
+    int turnIndex = -1;                       // first reversed index of specials 6 and 8, -1 otherwise
     RandomSteps randomSteps{-1, -1, -1, -1};  // the random rule's four steps, -1 for other rules
     bool stopCountError = false;  // stop count outside 0-3: built without stops ("ストップ回数エラー")
     bool truncated = false;       // the flight needed more than the 500 usable entries and was cut there
