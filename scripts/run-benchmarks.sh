@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the core benchmarks of a build directory on one core and checks them against the targets:
+# the longest flight built in at most 5 µs, at least 50 000 replay checks per second.
+# Usage: scripts/run-benchmarks.sh BUILD_DIR
+set -euo pipefail
+
+build=${1:?usage: run-benchmarks.sh BUILD_DIR}
+bench="$build/bench/core_bench"
+if [ ! -x "$bench" ]; then
+  echo "run-benchmarks: $bench not found; configure with -DZEPHRON_BENCH=ON and build first" >&2
+  exit 2
+fi
+
+pin=()
+if command -v taskset >/dev/null; then
+  pin=(taskset -c 0)
+fi
+
+json="$build/bench/core_bench.json"
+"${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json
+
+python3 - "$json" <<'PY'
+import json
+import sys
+
+report = json.load(open(sys.argv[1]))
+medians = {b["run_name"]: b for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+def seconds(name):
+    b = medians[name]
+    return b["real_time"] * scale[b["time_unit"]]
+
+longest = seconds("BM_BuildLongestTrajectory")
+checks = 1.0 / seconds("BM_ValidateReplay")
+every = seconds("BM_BuildTrajectoryEveryKind")
+ok_longest = longest <= 5e-6
+ok_checks = checks >= 50000
+print()
+print(f"average flight of all kinds: {every * 1e9:.0f} ns")
+print(f"longest flight:              {longest * 1e6:.2f} µs (target <= 5 µs) {'met' if ok_longest else 'MISSED'}")
+print(f"replay checks per second:    {checks:,.0f} (target >= 50,000) {'met' if ok_checks else 'MISSED'}")
+sys.exit(0 if ok_longest and ok_checks else 1)
+PY
