@@ -1,6 +1,7 @@
 #include "binary_io.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -12,10 +13,17 @@ std::filesystem::path pathFromUtf8(const std::string& utf8) {
 }
 
 bool readFile(const std::string& path, Bytes& out) {
+    // A folder opens as a stream on some systems and then throws on reading.
+    if (!fileExists(path))
+        return false;
     std::ifstream in(pathFromUtf8(path), std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return false;
+    }
     return !in.bad();
 }
 

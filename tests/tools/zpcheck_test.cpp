@@ -390,6 +390,23 @@ TEST_F(ZpcheckTest, UnreadableFileIsReportedInBothFormats) {
                                                 "\"balls\":null,\"total\":null}\n");
 }
 
+TEST_F(ZpcheckTest, AFolderIsAReadErrorNotACrash) {
+    const ToolRun r = run({dir_.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, dir_.string() + ": cannot read the file\n");
+}
+
+TEST_F(ZpcheckTest, DoubleDashEndsTheOptions) {
+    const std::string file = writeRecord("-x.rpy", leftAloneGame());
+    const ToolRun r = run({"--", file.substr(file.rfind('/') + 1)});
+    // Run from the test's folder so that the name starting with "-" is taken as it is.
+    const ToolRun inFolder = run({"--json", "--", file});
+    EXPECT_EQ(inFolder.status, 0) << inFolder.err;
+    EXPECT_NE(inFolder.out.find("\"valid\":true"), std::string::npos);
+    EXPECT_NE(r.status, 0);  // the bare name is not in the working folder
+    EXPECT_EQ(r.err.find("unknown option"), std::string::npos);
+}
+
 TEST_F(ZpcheckTest, FileNamesAreEscapedInJson) {
     const std::string file = writeRecord("a\"b\\c.rpy", leftAloneGame());
     const ToolRun json = run({"--json", file});

@@ -22,20 +22,24 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     bool json = false;
+    bool optionsDone = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (optionsDone) {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsDone = true;
+        } else if (arg == "--help" || arg == "-h") {
             printUsage(std::cout);
             return kAllPass;
-        }
-        if (arg == "--json") {
+        } else if (arg == "--json") {
             json = true;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             std::cerr << "zpcheck: unknown option " << arg << "\n";
             printUsage(std::cerr);
             return kUsageOrReadError;
-        } else if (arg != "--") {
+        } else {
             files.push_back(arg);
         }
     }
