@@ -1,0 +1,209 @@
+// Keys, mouse, the speed slider and the display settings of the main window.
+#include <cctype>
+
+#include "game_engine.h"
+
+namespace zephron {
+namespace {
+
+constexpr int kBallSizes[6] = {0, 90, 120, 150, 210, 300};
+constexpr float kBallTops[6] = {0, 1900, 1885, 1870, 1840, 1795};
+constexpr std::uint32_t kBallColours[4] = {0, colour::kWhite, colour::kBlack, colour::kGreen};
+
+bool isOneOf(std::int16_t mode, std::initializer_list<GameMode> modes) {
+    for (GameMode m : modes) {
+        if (mode == m)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GameEngine::inputGuardsOpen() const {
+    return s_.inputHeld == 0 && s_.tickPhase != 2 && s_.windingUp == 0 && s_.inputEnabled == 1 &&
+           s_.ballInPlay != 2 && s_.playBlocked == 0;
+}
+
+void GameEngine::keyDown(Key key) {
+    if (key == Key::F10) {
+        if (s_.panicMode == 1)
+            io_.hooks.command(UiCommand::Panic);
+        return;
+    }
+    if (!inputGuardsOpen())
+        return;
+    switch (key) {
+        case Key::F2:
+        case Key::F3:
+        case Key::F4:
+            if (v_.menus.oneReplay)
+                OneBallReplay(key == Key::F2 ? 0 : key == Key::F3 ? 1 : 2);
+            break;
+        case Key::Space:
+        case Key::Return:
+            Press();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameEngine::keyUp(Key key) {
+    if (key == Key::Space || key == Key::Return)
+        s_.inputHeld = 0;
+}
+
+void GameEngine::mouseDown(MouseButton button) {
+    if (button == MouseButton::Right) {
+        if (s_.panicMode == 1)
+            io_.hooks.command(UiCommand::Panic);
+        return;
+    }
+    if (!inputGuardsOpen())
+        return;
+    const bool swinging = s_.ballInPlay == 1;
+    Press();
+    if (swinging)
+        s_.inputHeld = 0;  // a swing by mouse releases at once
+}
+
+void GameEngine::mouseUp(MouseButton button) {
+    if (button == MouseButton::Left)
+        s_.inputHeld = 0;
+}
+
+void GameEngine::characterKey(char c) {
+    if (s_.inputHeld == 1 || s_.tickPhase == 2 || s_.windingUp == 1 || s_.ballInPlay == 2 ||
+        s_.playBlocked == 1) {
+        return;
+    }
+    const std::int16_t mode = s_.gameMode;
+    if (mode == ModeReplay || mode == ModeOneBallReplay)
+        return;
+    const bool flying = s_.ballInPlay == 1;
+    const bool individual = mode == ModeIndividual;
+    const bool training = mode == ModeTraining;
+    const bool original = mode == ModeOriginalPitcher;
+
+    if (c == '+') {
+        if (individual) {
+            s_.restartOff = s_.restartOff == 1 ? 0 : 1;
+            v_.restartVisible = s_.restartOff == 1;
+            touch();
+        }
+        return;
+    }
+    if (c >= '1' && c <= '5') {
+        if (training || ((individual || original) && !flying))
+            SelectLevel(c - '0');
+        return;
+    }
+    if ((c >= '6' && c <= '9') || c == '0') {
+        const int level = c == '0' ? 10 : c - '0';
+        if ((individual || training || original) && !flying && v_.menus.levelEnabled[level])
+            SelectLevel(level);
+        return;
+    }
+    const auto command = [&](UiCommand ui, std::initializer_list<GameMode> modes) {
+        if (isOneOf(mode, modes))
+            io_.hooks.command(ui);
+    };
+    switch (std::toupper(static_cast<unsigned char>(c))) {
+        case 'E':
+            command(UiCommand::AllTimeRanking,
+                    {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'F':
+            command(UiCommand::FileSettings, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'H':
+            command(UiCommand::PerBallList, {ModeIndividual, ModePennant, ModeOriginalPitcher});
+            break;
+        case 'K':
+            if (isOneOf(mode, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher})) {
+                setComment(s_.commentOn == 0);
+                io_.hooks.command(UiCommand::CommentToggled);
+            }
+            break;
+        case 'L':
+            command(UiCommand::OpenReplay, {ModeIndividual, ModeOriginalPitcher});
+            break;
+        case 'M':
+            command(UiCommand::Memo, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'O':
+            command(UiCommand::OriginalPitcher, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'P':
+            command(UiCommand::ContinuePennant, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'R':
+            command(UiCommand::Ranking, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'S':
+            if (v_.menus.replaySave)
+                command(UiCommand::SaveReplay, {ModeIndividual, ModeOriginalPitcher});
+            break;
+        case 'T':
+            command(UiCommand::Training, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            break;
+        case 'V':
+            if (v_.menus.resultShow) {
+                command(UiCommand::PersonalResults,
+                        {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GameEngine::setSlider(int value) {
+    slider_ = value;
+    s_.tickPeriod = value;
+    s_.fastTickPeriod = static_cast<std::int32_t>(value / 3.0 + 0.5);
+}
+
+void GameEngine::setBallSize(int size) {
+    if (size < 1 || size > 5)
+        return;
+    s_.ballSize = static_cast<std::int16_t>(size);
+    v_.ballSize = kBallSizes[size];
+    v_.ballTop = kBallTops[size];
+    touch();
+}
+
+void GameEngine::setBallColour(int colourChoice) {
+    if (colourChoice < 1 || colourChoice > 3)
+        return;
+    s_.ballColour = static_cast<std::int32_t>(kBallColours[colourChoice]);
+    chosenBallColour_ = kBallColours[colourChoice];
+    paintBalls(chosenBallColour_);
+}
+
+void GameEngine::setBackground(int background) {
+    if (background < 1 || background > 3)
+        return;
+    s_.backgroundColour = static_cast<std::int16_t>(background);
+    touch();
+}
+
+void GameEngine::setComment(bool on) {
+    s_.commentOn = on ? 1 : 0;
+    if (!on) {
+        v_.commentVisible = false;
+        v_.balloonVisible = false;
+        v_.commentFaceVisible = false;
+    }
+    touch();
+}
+
+void GameEngine::setUnlockedLevels(const std::array<bool, 11>& unlocked) {
+    s_.unlockedLevels = unlocked;
+    for (int level = 1; level <= 10; ++level)
+        v_.menus.levelEnabled[level] = level <= 5 || unlocked[level];
+    touch();
+}
+
+}  // namespace zephron

@@ -1,0 +1,422 @@
+// The game session: start and reset, the presses, preparing a ball, the end of a game,
+// the one-ball replay and the window timers.
+#include <algorithm>
+#include <cstdlib>
+
+#include "game_engine.h"
+#include "pitch_tables.h"
+#include "sjis.h"
+
+namespace zephron {
+namespace {
+
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionRevision = 0;
+constexpr int kNormalWidth = 9570;
+constexpr int kWideWidth = 10545;
+constexpr int kBlinkMs = 300;
+constexpr int kEndOfGameMs = 500;
+constexpr int kOneBallReplayWaitMs = 500;
+
+std::string levelText(int level) {
+    return "レベル:" + std::to_string(level);
+}
+
+// The name as the record stores it: Shift-JIS, cut at a character boundary, padded to 10 bytes.
+std::string recordName(const std::string& utf8) {
+    std::string bytes = sjis::fromUtf8(utf8);
+    bytes.resize(sjis::prefixLength(bytes, 10));
+    bytes.resize(10, ' ');
+    return bytes;
+}
+
+}  // namespace
+
+std::string ProgramTitle() {
+    return "ザルバト Ver" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
+           std::to_string(kVersionRevision);
+}
+
+GameEngine::GameEngine(GameServices services) : io_(services) {
+    replay_.clearBalls();
+    v_.panels[1] = "ｽﾍﾟｰｽｷｰ or ﾘﾀｰﾝｷｰでｹﾞｰﾑｽﾀｰﾄ";
+    v_.title = ProgramTitle() + " ＜個人戦モード＞";
+    LayOutHitTrails();
+}
+
+void GameEngine::LoadWindow() {
+    v_.windowWidth = kNormalWidth;
+    slider_ = 14;
+    s_.tickPeriod = 14;
+    s_.fastTickPeriod = 5;
+    hideAllBalls();
+    paintBalls(chosenBallColour_);
+    v_.zoomPanelVisible = false;
+    v_.title = ProgramTitle() + " ＜個人戦モード＞";
+    v_.data.width = 5880;
+    v_.data.replayButtonsEnabled = false;
+    LayOutHitTrails();
+    v_.batterFrame = 0;
+    v_.pitcherFrame = 0;
+    // Started and stopped at once, so a system without the timer says so at start-up.
+    MMTimerStart(s_.tickPeriod);
+    MMTimerStop();
+    touch();
+}
+
+void GameEngine::ResetGame() {
+    s_.ballsLeft = 10;
+    s_.score = 0;
+    s_.seriousFlag = 0;
+    if (s_.gameMode != ModeReplay) {
+        v_.windowWidth = kNormalWidth;
+        slider_ = 14;
+        s_.tickPeriod = 14;
+        s_.fastTickPeriod = 5;
+    }
+    v_.menus.resultRec = true;
+    v_.menus.resultShow = true;
+    if (s_.gameMode == ModeIndividual || s_.gameMode == ModeTraining) {
+        s_.gameMode = ModeIndividual;
+        v_.title = ProgramTitle() + " ＜個人戦モード＞";
+        v_.pitcherNameVisible = false;
+        v_.data.width = 5880;
+        v_.data.replayButtonsEnabled = false;
+    }
+    s_.gameOver = 0;
+    s_.batterReady = 0;
+    s_.chanceBall = 0;
+    s_.restartOff = 0;
+    s_.inputEnabled = 1;
+    v_.restartVisible = false;
+    paintBalls(chosenBallColour_);
+    v_.zoomPanelVisible = false;
+    v_.menus.haikyu = true;
+    stopBlinker();
+    v_.panels[3] = levelText(s_.level);
+    v_.level = v_.panels[3];
+    v_.panels[4] = "残り:10球";
+    v_.panels[5] = "点数:   0点";
+    touch();
+}
+
+void GameEngine::SelectLevel(int level) {
+    if (s_.gameMode == ModeReplay || s_.gameMode == ModeOriginalPitcher)
+        s_.gameMode = ModeIndividual;
+    for (int i = 1; i <= 10; ++i)
+        v_.menus.levelChecked[i] = i == level;
+    s_.level = static_cast<std::int16_t>(level);
+    s_.menuLevel = static_cast<std::int16_t>(level);
+    v_.tokuten.clear();
+    v_.comment.clear();
+    v_.commentFaceVisible = false;
+    v_.balloonVisible = false;
+    ResetGame();
+}
+
+void GameEngine::Press() {
+    if (s_.inputHeld == 1 || s_.tickPhase == 2 || s_.windingUp == 1 || s_.inputEnabled == 0 ||
+        s_.ballInPlay == 2 || s_.playBlocked == 1) {
+        return;
+    }
+    s_.inputHeld = 1;
+    if (s_.ballInPlay == 1) {
+        s_.swung = 1;
+        return;
+    }
+    // A finished game left standing (after a one-ball replay of its tenth ball) throws no
+    // eleventh ball: the press starts a new game.
+    if (s_.ballsLeft <= 0 && s_.gameMode != ModeTraining)
+        ResetGame();
+    if (s_.batterReady == 1) {
+        s_.ballInPlay = 1;
+        s_.swung = 0;
+        v_.batterFrame = 0;
+        PitchBall(s_.pitch, RandomSteps{0, 0, 0, 0});
+    } else {
+        PrepareBall();
+        s_.batterReady = 1;
+        v_.batterFrame = 0;
+    }
+    touch();
+}
+
+void GameEngine::PrepareBall() {
+    const bool seriousLevels = s_.level == 9 || s_.level == 10;
+    if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && seriousLevels) {
+        if (s_.ballsLeft == 10)
+            s_.ballPoints = 0;
+        io_.random.reseedFromClock();
+        s_.seriousFlag =
+            static_cast<std::int16_t>(s_.chanceBall == 1 ? 1 : DecideSerious(io_.random, s_.ballPoints));
+    }
+    v_.honkiVisible = s_.seriousFlag == 1;
+    v_.panels[1] = "いくぜっ！";
+    v_.panels[2].clear();
+    if (s_.ballsLeft == 1 || s_.chanceBall == 1) {
+        v_.tokutenBold = true;
+        v_.tokutenRed = true;
+        v_.tokuten = "チャンスボール！";
+        startBlinker();
+    } else {
+        v_.tokutenBold = false;
+        v_.tokutenRed = false;
+        stopBlinker();
+    }
+    v_.comment.clear();
+    v_.commentVisible = false;
+    v_.balloonVisible = false;
+    v_.commentFaceVisible = false;
+    if (s_.gameMode == ModeTraining)
+        v_.zoomBarX = 0;
+
+    if (s_.ballsLeft == 10 && s_.gameMode != ModeReplay) {
+        for (auto& row : v_.rows)
+            row = BallRowView{};
+        v_.tokuten.clear();
+        if (s_.gameMode != ModeTraining) {
+            v_.panels[4] = "残り:10球";
+            v_.panels[5] = "点数:   0点";
+        }
+        if (s_.gameMode == ModePennant && io_.hooks.pennantScoreHandicapOn()) {
+            const int handicap = io_.hooks.playerHandicap();
+            s_.score = static_cast<std::int16_t>(handicap);
+            if (handicap != 0)
+                message("ハンデが" + std::to_string(handicap) + "点つきます", "ペナントモード");
+            io_.hooks.pennantStartScore(s_.score);
+            writePanelFive();
+        }
+        if (s_.gameMode != ModeOneBallReplay) {
+            replay_.playerName = recordName(io_.hooks.playerName());
+            replay_.startScore = s_.score;
+            replay_.finalScore = kScoreNotFinished;
+            replay_.levelCode = LevelCodeFor(s_.level);
+            replay_.clearBalls();
+            entry_ = RankingEntry{};
+            v_.menus.oneReplay = false;
+            v_.menus.replaySave = false;
+        }
+    }
+    v_.pitcherFrame = 0;
+    touch();
+}
+
+void GameEngine::AfterCountTick() {
+    if (s_.tickPhase != 2 && s_.gameOver == 1) {
+        s_.ballInPlay = 2;
+        io_.scheduler.cancel(endOfGame_);
+        endOfGame_ = io_.scheduler.after(kEndOfGameMs, [this] {
+            endOfGame_ = 0;
+            FinishGame();
+        });
+        return;
+    }
+    if (s_.gameMode == ModeOneBallReplay) {
+        s_.gameMode = s_.savedMode;
+        s_.inputEnabled = 1;
+        s_.replaySound = 0;
+        s_.tickPeriod = 14;
+        s_.fastTickPeriod = 5;
+    }
+    v_.menus.oneReplay = true;
+    s_.ballInPlay = 0;
+    io_.hooks.presentHeldRequest();
+}
+
+void GameEngine::ShowFinalScore() {
+    if (s_.gameMode == ModeTraining)
+        return;
+    v_.tokutenRed = false;
+    v_.tokutenBold = false;
+    v_.tokuten = "得点は" + std::to_string(s_.score) + "点でした";
+    touch();
+}
+
+void GameEngine::FinishGame() {
+    const bool pennantHandicap = s_.gameMode == ModePennant && io_.hooks.pennantScoreHandicapOn();
+    const std::int16_t fullScore = s_.score;
+    if (pennantHandicap)
+        s_.score = static_cast<std::int16_t>(s_.score - io_.hooks.playerHandicap());
+
+    if (s_.gameMode != ModeReplay) {
+        for (const UnlockRule* rule : ApplyUnlocks(s_.level, s_.score, s_.unlockedLevels)) {
+            io_.hooks.levelUnlocked(*rule);
+            io_.prompter.ask({kUnlockTitle, rule->message, MessageIcon::None, MessageButtons::Ok});
+        }
+        for (int level = 6; level <= 10; ++level) {
+            if (s_.unlockedLevels[level])
+                v_.menus.levelEnabled[level] = true;
+        }
+    }
+    replay_.finalScore = s_.score;
+    if (s_.gameMode != ModeReplay) {
+        replay_.gameDate = io_.hooks.today();
+        replay_.authorStamp = io_.hooks.userStamp(replay_.finalScore, replay_.gameDate);
+        v_.menus.replaySave = true;
+    }
+    if (pennantHandicap) {
+        s_.score = fullScore;
+        replay_.finalScore = fullScore;
+    }
+    if (io_.hooks.isSameAsLastRanked()) {
+        s_.ballInPlay = 0;
+        if (s_.gameMode == ModePennant)
+            io_.hooks.pennantGameAbandoned();
+        touch();
+        return;
+    }
+    io_.hooks.rankGame();
+    if (s_.recordResults == 1 && (s_.gameMode == ModeIndividual || s_.gameMode == ModePennant)) {
+        io_.hooks.recordGameResult();
+    }
+    if (s_.gameMode == ModePennant) {
+        io_.hooks.pennantResult();
+    } else {
+        ResetGame();
+    }
+    s_.ballInPlay = 0;
+    touch();
+}
+
+void GameEngine::OneBallReplay(int speed) {
+    s_.inputEnabled = 0;
+    s_.replaySound = 1;
+    if (s_.gameMode != ModeOneBallReplay)
+        s_.savedMode = s_.gameMode;
+    s_.gameMode = ModeOneBallReplay;
+
+    const int b = s_.ballsLeft == 10 ? 0 : s_.ballsLeft;
+    s_.ballsLeft = static_cast<std::int16_t>(b + 1);
+    const int k = 10 - b;
+
+    int score = 0;
+    if (s_.savedMode == ModePennant && io_.hooks.pennantScoreHandicapOn())
+        score = replay_.startScore;
+    for (int g = 1; g < k; ++g) {
+        score +=
+            SimulateBall(SpeedCodeToType(replay_.speedCode[g]), replay_.stopCode[g] - '0',
+                         replay_.specialCode[g] - '0', replay_.swingMark[g], replay_.stepsOf(g), false, true);
+    }
+    s_.score = static_cast<std::int16_t>(score);
+    v_.panels[4] = "残り:" + std::to_string(s_.ballsLeft) + "球";
+    writePanelFive();
+    v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
+
+    s_.chanceBall = s_.ballsLeft == 1 ? 1 : 0;
+    const int speedType = SpeedCodeToType(replay_.speedCode[k]);
+    s_.pitch.speedType = static_cast<std::int16_t>(speedType);
+    s_.seriousFlag = isSeriousType(speedType) ? 1 : 0;
+    PrepareBall();
+    v_.batterFrame = 0;
+    touch();
+    io_.scheduler.after(kOneBallReplayWaitMs, [this, k, speed] {
+        s_.swung = 0;
+        s_.pitch = {static_cast<std::int16_t>(SpeedCodeToType(replay_.speedCode[k])),
+                    static_cast<std::int16_t>(replay_.stopCode[k] - '0'),
+                    static_cast<std::int16_t>(replay_.specialCode[k] - '0')};
+        static constexpr int kPeriods[3][2] = {{14, 5}, {42, 14}, {99, 33}};
+        const int s = speed >= 0 && speed <= 2 ? speed : 0;
+        s_.tickPeriod = kPeriods[s][0];
+        s_.fastTickPeriod = kPeriods[s][1];
+        s_.ballInPlay = 1;
+        PitchBall(s_.pitch, replay_.stepsOf(k));
+    });
+}
+
+int GameEngine::SimulateBall(int speedType, int stopCount, int specialType, int swingMark,
+                             const RandomSteps& steps, bool chanceBall, bool silent) {
+    if (silent)
+        s_.silentSim = 1;
+    const SimulatedBall ball =
+        zephron::SimulateBall(speedType, stopCount, specialType, swingMark, steps, chanceBall);
+    if (ball.unknownSpeedType)
+        message("球種エラー");
+    s_.chanceBall = chanceBall ? 1 : 0;
+    s_.ballIndex = static_cast<std::int16_t>(swingMark);
+    s_.ballPoints = static_cast<std::int16_t>(ball.points);
+    s_.timingCode = static_cast<std::int16_t>(ball.timingCode);
+    if (silent)
+        s_.silentSim = 0;
+    return ball.points;
+}
+
+void GameEngine::EnterTraining() {
+    if (s_.gameMode != ModeTraining)
+        s_.pitch = PitchRecord{0, 0, 0};
+    v_.windowWidth = kWideWidth;
+    v_.title = ProgramTitle() + " ＜特訓モード＞";
+    v_.data.width = 5880;
+    v_.data.replayButtonsEnabled = false;
+    v_.data.visible = false;
+    s_.chanceBall = 0;
+    s_.ballsLeft = 10;
+    s_.seriousFlag = 0;
+    v_.zoomPanelVisible = true;
+    v_.menus.haikyu = false;
+    stopBlinker();
+    v_.tokuten.clear();
+    v_.comment.clear();
+    touch();
+}
+
+void GameEngine::setTitleSuffix(const std::string& suffix) {
+    v_.title = ProgramTitle() + suffix;
+    touch();
+}
+
+void GameEngine::writePanelFive() {
+    const int score = s_.score;
+    const char* pad = score < 10 ? "   " : score < 100 ? "  " : score < 1000 ? " " : "";
+    v_.panels[5] = std::string("点数:") + pad + std::to_string(score) + "点";
+}
+
+// Timer1, the chance-ball blinker: the label alternates between empty and the caption.
+void GameEngine::startBlinker() {
+    if (blinkerOn_)
+        return;
+    blinkerOn_ = true;
+    blinkShown_ = true;
+    blinker_ = io_.scheduler.after(kBlinkMs, [this] { blink(); });
+}
+
+void GameEngine::stopBlinker() {
+    if (!blinkerOn_)
+        return;
+    blinkerOn_ = false;
+    io_.scheduler.cancel(blinker_);
+}
+
+void GameEngine::blink() {
+    if (!blinkerOn_)
+        return;
+    blinkShown_ = !blinkShown_;
+    v_.tokuten = blinkShown_ ? "チャンスボール！" : "";
+    touch();
+    blinker_ = io_.scheduler.after(kBlinkMs, [this] { blink(); });
+}
+
+void GameEngine::MMTimerStart(int period) {
+    if (timerRunning_)
+        return;
+    const int clamped = std::clamp(period, io_.timer.minPeriod(), io_.timer.maxPeriod());
+    if (io_.timer.start(clamped, [this] { TickProc(); })) {
+        timerRunning_ = true;
+        timerPeriod_ = clamped;
+    } else {
+        message("失敗しましたぁ。(ToT)");
+    }
+}
+
+void GameEngine::MMTimerStop() {
+    if (!timerRunning_)
+        return;
+    io_.timer.stop();
+    timerRunning_ = false;
+}
+
+void GameEngine::message(const std::string& text, const std::string& title, MessageIcon icon) {
+    io_.prompter.ask({title, text, icon, MessageButtons::Ok});
+}
+
+}  // namespace zephron
