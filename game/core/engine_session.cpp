@@ -360,15 +360,35 @@ void GameEngine::EnterTraining() {
     touch();
 }
 
+void GameEngine::setTrainingChoice(const TrainingChoice& choice) {
+    s_.gameMode = ModeTraining;
+    s_.pitch = choice.pitch;
+    s_.level = static_cast<std::int16_t>(choice.level);
+    s_.seriousFlag = static_cast<std::int16_t>(choice.seriousFlag);
+    s_.chanceBall = static_cast<std::int16_t>(choice.chanceBall);
+    touch();
+}
+
+void GameEngine::setTrainingLevelText(const std::string& levelText) {
+    v_.panels[3] = levelText;
+    v_.level = levelText;
+    v_.panels[4].clear();
+    v_.panels[5].clear();
+    touch();
+}
+
 void GameEngine::setTitleSuffix(const std::string& suffix) {
     v_.title = ProgramTitle() + suffix;
     touch();
 }
 
-void GameEngine::writePanelFive() {
-    const int score = s_.score;
+std::string ScorePanelText(int score) {
     const char* pad = score < 10 ? "   " : score < 100 ? "  " : score < 1000 ? " " : "";
-    v_.panels[5] = std::string("点数:") + pad + std::to_string(score) + "点";
+    return std::string("点数:") + pad + std::to_string(score) + "点";
+}
+
+void GameEngine::writePanelFive() {
+    v_.panels[5] = ScorePanelText(s_.score);
 }
 
 // Timer1, the chance-ball blinker: the label alternates between empty and the caption.

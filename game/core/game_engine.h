@@ -21,6 +21,14 @@ namespace zephron {
 enum class Key { Space, Return, F2, F3, F4, F10, Other };
 enum class MouseButton { Left, Right };
 
+// What the pitch-kind dialog of training chose: the pitch for level 0, or a level to draw from.
+struct TrainingChoice {
+    PitchRecord pitch;
+    int level = 0;
+    int seriousFlag = 0;
+    int chanceBall = 0;
+};
+
 struct GameServices {
     TickTimer& timer;
     Scheduler& scheduler;
@@ -32,6 +40,8 @@ struct GameServices {
 
 // The program title text: "ザルバト Ver" and the version (major "." minor revision).
 std::string ProgramTitle();
+// Status panel 5: "点数:", the score padded to four places, "点".
+std::string ScorePanelText(int score);
 
 class GameEngine {
   public:
@@ -76,11 +86,17 @@ class GameEngine {
     void setBackground(int background);
     void setComment(bool on);
     void setSoundOn(bool on) { s_.soundOn = on ? 1 : 0; }
+    void setRecordResults(bool on) { s_.recordResults = on ? 1 : 0; }
+    void setPanicMode(bool on) { s_.panicMode = on ? 1 : 0; }
     void setUnlockedLevels(const std::array<bool, 11>& unlocked);
 
     // Training: the pitch chosen in the dialog when the level is 0.
     void setTrainingPitch(PitchRecord pitch) { s_.pitch = pitch; }
     void EnterTraining();
+    // The pitch-kind dialog closed: training mode with its pitch, level and flags.
+    void setTrainingChoice(const TrainingChoice& choice);
+    // OK of the pitch-kind dialog: status panel 3 and lblLevel show `levelText`; panels 4 and 5 empty.
+    void setTrainingLevelText(const std::string& levelText);
 
     // The title suffix of a mode.
     void setTitleSuffix(const std::string& suffix);

@@ -47,6 +47,7 @@ bool VirtualClock::runNext(std::int64_t until) {
         now_ = nextTick_;
         nextTick_ += tickPeriod_;
         auto tick = onTick_;  // the tick may restart the timer and replace the callback
+        ++ticksRun_;
         tick();
     }
     return true;

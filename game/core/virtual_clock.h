@@ -30,6 +30,7 @@ class VirtualClock final : public TickTimer, public Scheduler {
     std::int64_t now() const { return now_; }
     bool tickRunning() const { return tickRunning_; }
     int tickPeriod() const { return tickPeriod_; }
+    std::uint64_t ticksRun() const { return ticksRun_; }
     bool idle() const { return !tickRunning_ && steps_.empty(); }
     // Makes the next start() fail, as a system without a periodic timer would.
     void failNextStart() { failNextStart_ = true; }
@@ -44,6 +45,7 @@ class VirtualClock final : public TickTimer, public Scheduler {
     std::int64_t nextTick_ = 0;
     std::function<void()> onTick_;
     bool failNextStart_ = false;
+    std::uint64_t ticksRun_ = 0;
     Id nextId_ = 1;
     // Ordered by due time, then by the order they were scheduled in.
     std::map<std::pair<std::int64_t, Id>, std::function<void()>> steps_;

@@ -9,7 +9,8 @@ namespace zephron::zpcheck {
 namespace {
 
 std::string trimRight(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
     return s;
 }
 
@@ -52,7 +53,8 @@ ReplayReport CheckReplayRecord(const std::string& name, const ReplayRecord& reco
     report.file = name;
     report.player = trimRight(sjis::toUtf8(record.playerName));
     const int level = LevelFromCode(record.levelCode);
-    if (level >= 0) report.level = level;
+    if (level >= 0)
+        report.level = level;
     report.finalScore = record.finalScore;
     report.failure = ReplayCheckFailure(record);
     report.valid = report.failure.empty();
@@ -100,7 +102,8 @@ std::string FormatText(const ReplayReport& r) {
     }
     out << ", final score " << r.finalScore << ", balls";
     if (r.balls) {
-        for (int p : *r.balls) out << ' ' << p;
+        for (int p : *r.balls)
+            out << ' ' << p;
     } else {
         out << " -";
     }
@@ -110,7 +113,8 @@ std::string FormatText(const ReplayReport& r) {
 
 std::string FormatJson(const ReplayReport& r) {
     std::ostringstream out;
-    out << "{\"file\":" << jsonString(r.file) << ",\"valid\":" << (r.valid ? "true" : "false") << ",\"level\":";
+    out << "{\"file\":" << jsonString(r.file) << ",\"valid\":" << (r.valid ? "true" : "false")
+        << ",\"level\":";
     if (r.level) {
         out << *r.level;
     } else {
@@ -119,7 +123,8 @@ std::string FormatJson(const ReplayReport& r) {
     out << ",\"finalScore\":" << r.finalScore << ",\"balls\":";
     if (r.balls) {
         out << '[';
-        for (std::size_t i = 0; i < r.balls->size(); ++i) out << (i ? "," : "") << (*r.balls)[i];
+        for (std::size_t i = 0; i < r.balls->size(); ++i)
+            out << (i ? "," : "") << (*r.balls)[i];
         out << ']';
     } else {
         out << "null";

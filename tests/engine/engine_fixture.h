@@ -1,0 +1,119 @@
+// A game engine on a virtual clock, with recording sound and message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game_engine.h"
+#include "pitch_tables.h"
+#include "virtual_clock.h"
+
+namespace zephron::testing {
+
+class RecordingSound final : public SoundPlayer {
+  public:
+    void playBall(int ballSound, int frequencyHz) override { balls.push_back({ballSound, frequencyHz}); }
+    void playEffect(SoundEffect effect) override { effects.push_back(effect); }
+    std::vector<std::pair<int, int>> balls;
+    std::vector<SoundEffect> effects;
+};
+
+class TestHooks : public GameHooks {
+  public:
+    std::optional<RestartThresholds> restartRule(int) override { return restart; }
+    void levelUnlocked(const UnlockRule& rule) override { unlockedRecords.push_back(rule.settingsRecord); }
+    std::int32_t today() override { return 46369; }
+    double userStamp(int score, std::int32_t date) override { return score * 1000.0 + date; }
+    void rankGame() override { ++rankings; }
+    void recordGameResult() override { ++personalRecords; }
+    void countGameStart() override { ++gameStarts; }
+
+    std::optional<RestartThresholds> restart;
+    std::vector<int> unlockedRecords;
+    int rankings = 0;
+    int personalRecords = 0;
+    int gameStarts = 0;
+};
+
+// Hands out the numbers of whichever source a test points it at.
+class SwitchableRandom final : public RandomSource {
+  public:
+    explicit SwitchableRandom(RandomSource* initial) : source(initial) {}
+    double next() override { return source->next(); }
+    void reseedFromClock() override { source->reseedFromClock(); }
+    RandomSource* source;
+};
+
+// Always 0: every level-1 ball is a plain 60 km/h ball (ただの棒球).
+class ZeroRandom final : public RandomSource {
+  public:
+    double next() override { return 0.0; }
+};
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.LoadWindow();
+        engine.SelectLevel(1);
+    }
+    GameState& state() { return engine.state(); }
+    const ViewState& view() { return engine.view(); }
+
+    void tap() {
+        engine.keyDown(Key::Space);
+        engine.keyUp(Key::Space);
+    }
+    // Runs until the next tick has been handled.
+    void tick() {
+        const auto before = clock.ticksRun();
+        ASSERT_TRUE(clock.runUntil([&] { return clock.ticksRun() > before; }, 5000));
+    }
+    // Ready, pitch, and the windup, up to the release of the ball.
+    void pitch() {
+        tap();
+        tap();
+        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }, 5000));
+    }
+    // Runs until the ball is settled and the count-up is over.
+    void settle() {
+        ASSERT_TRUE(clock.runUntil(
+            [&] { return state().tickPhase == 0 && state().ballInPlay != 1 && state().windingUp == 0; },
+            60000));
+    }
+    // Enters training with a chosen pitch, so a test decides exactly what is thrown.
+    void train(int speed, int stops, int special, bool chance = false) {
+        engine.EnterTraining();
+        state().gameMode = ModeTraining;
+        state().level = 0;
+        state().chanceBall = chance ? 1 : 0;
+        engine.setTrainingPitch({static_cast<std::int16_t>(speed), static_cast<std::int16_t>(stops),
+                                 static_cast<std::int16_t>(special)});
+    }
+    int visibleBalls() const {
+        int n = 0;
+        for (bool b : engine.view().ball)
+            n += b;
+        return n;
+    }
+    // The indexes of the shapes shown now.
+    std::vector<int> shownBalls() const {
+        std::vector<int> shown;
+        for (int i = 0; i < kBallShapes; ++i) {
+            if (engine.view().ball[i])
+                shown.push_back(i);
+        }
+        return shown;
+    }
+
+    VirtualClock clock;
+    RecordingSound sound;
+    RecordingPrompter prompter;
+    SeededRandom seeded{42};
+    ZeroRandom zero;
+    SwitchableRandom random{&seeded};
+    TestHooks hooks;
+    GameEngine engine{{clock, clock, sound, prompter, random, hooks}};
+};
+
+}  // namespace zephron::testing

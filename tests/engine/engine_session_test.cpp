@@ -1,0 +1,140 @@
+#include "engine_fixture.h"
+
+namespace zephron::testing {
+namespace {
+
+TEST_F(EngineTest, FirstPressReadiesSecondPitchesThirdSwings) {
+    tap();
+    EXPECT_EQ(view().panels[1], "いくぜっ！");
+    EXPECT_EQ(state().batterReady, 1);
+    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_TRUE(clock.idle());
+
+    tap();
+    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().windingUp, 1);
+    // The windup takes eight frames of 100 ms before the ball leaves the hand.
+    clock.advance(799);
+    EXPECT_EQ(state().tickPhase, 0);
+    EXPECT_EQ(view().pitcherFrame, 7);
+    clock.advance(1);
+    EXPECT_EQ(state().tickPhase, 1);
+    EXPECT_EQ(view().panels[1], "うおりゃー！");
+
+    tap();
+    EXPECT_EQ(state().swung, 1);
+    tap();  // a further press changes nothing
+    EXPECT_EQ(state().swung, 1);
+}
+
+TEST_F(EngineTest, PressesAreIgnoredDuringTheWindupTheCountUpAndWhileHeld) {
+    tap();
+    tap();
+    clock.advance(300);
+    tap();  // windup
+    EXPECT_EQ(state().swung, 0);
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }));
+
+    engine.keyDown(Key::Space);  // held down: the swing
+    EXPECT_EQ(state().swung, 1);
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 2; }, 60000));
+    engine.keyUp(Key::Space);
+    const int ballsLeft = state().ballsLeft;
+    tap();  // count-up running
+    EXPECT_EQ(state().batterReady, 0);
+    settle();
+    engine.keyDown(Key::Space);
+    EXPECT_EQ(state().batterReady, 1);
+    engine.keyDown(Key::Space);  // repeat while held: nothing
+    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballsLeft, ballsLeft);
+}
+
+TEST_F(EngineTest, MouseSwingReleasesAtOnce) {
+    pitch();
+    engine.mouseDown(MouseButton::Left);
+    EXPECT_EQ(state().swung, 1);
+    EXPECT_EQ(state().inputHeld, 0);
+}
+
+TEST(ScorePanelText, PadsTheScoreToFourPlaces) {
+    const struct {
+        int score;
+        const char* panel;
+    } cases[] = {{0, "点数:   0点"},   {9, "点数:   9点"},   {10, "点数:  10点"},   {45, "点数:  45点"},
+                 {100, "点数: 100点"}, {999, "点数: 999点"}, {1000, "点数:1000点"}, {-30, "点数:   -30点"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScorePanelText(c.score), c.panel) << c.score;
+}
+
+TEST_F(EngineTest, TheRestartRuleEndsAHopelessGame) {
+    RestartThresholds t{};
+    t[1] = 150;  // after the first ball the score must be able to reach 150 by then: impossible
+    hooks.restart = t;
+    pitch();
+    settle();
+    EXPECT_EQ(state().gameOver, 1);
+    EXPECT_EQ(state().inputEnabled, 0);
+    EXPECT_EQ(view().tokuten.rfind("得点は", 0), 0u);
+    // FinishGame follows half a second later and a new game starts.
+    ASSERT_TRUE(clock.runUntil([&] { return state().ballsLeft == 10; }, 2000));
+    EXPECT_EQ(state().inputEnabled, 1);
+    EXPECT_EQ(hooks.rankings, 1);  // the ranking step runs; it skips games with balls left itself
+}
+
+TEST_F(EngineTest, PlusKeySwitchesTheRestartRuleOffUntilTheNextGame) {
+    RestartThresholds t{};
+    t[1] = 150;
+    hooks.restart = t;
+    engine.characterKey('+');
+    EXPECT_TRUE(view().restartVisible);
+    pitch();
+    settle();
+    EXPECT_EQ(state().gameOver, 0);
+    engine.characterKey('+');
+    EXPECT_FALSE(view().restartVisible);
+    engine.characterKey('+');
+    engine.SelectLevel(1);
+    EXPECT_EQ(state().restartOff, 0);
+    EXPECT_FALSE(view().restartVisible);
+}
+
+TEST_F(EngineTest, LevelKeysFollowTheMenuAndTheFlight) {
+    engine.characterKey('7');  // level 7 not playable
+    EXPECT_EQ(state().level, 1);
+    engine.characterKey('3');
+    EXPECT_EQ(state().level, 3);
+    pitch();
+    engine.characterKey('2');  // not during a flight in individual play
+    EXPECT_EQ(state().level, 3);
+    settle();
+
+    std::array<bool, 11> all;
+    all.fill(true);
+    engine.setUnlockedLevels(all);
+    engine.characterKey('0');
+    EXPECT_EQ(state().level, 10);
+    EXPECT_TRUE(view().menus.levelChecked[10]);
+    EXPECT_EQ(view().panels[3], "レベル:10");
+}
+
+TEST_F(EngineTest, SliderSetsBothTickPeriods) {
+    const struct {
+        int value, period, fast;
+    } cases[] = {{14, 14, 5}, {1, 1, 0}, {30, 30, 10}, {31, 31, 10}, {32, 32, 11}, {100, 100, 33}};
+    for (const auto& c : cases) {
+        engine.setSlider(c.value);
+        EXPECT_EQ(state().tickPeriod, c.period);
+        EXPECT_EQ(state().fastTickPeriod, c.fast) << c.value;
+    }
+}
+
+TEST_F(EngineTest, ATimerThatCannotStartSaysSo) {
+    clock.failNextStart();
+    engine.LoadWindow();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, "失敗しましたぁ。(ToT)");
+}
+
+}  // namespace
+}  // namespace zephron::testing
