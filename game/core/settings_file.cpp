@@ -1,0 +1,133 @@
+#include "settings_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "settings_keys.h"
+#include "sjis.h"
+
+namespace zephron {
+namespace {
+
+// Writes `slot` at the record position of `key`, padding a short file with zeros up to it.
+bool writeSlot(const std::string& path, int key, const Bytes& slot) {
+    const auto file = pathFromUtf8(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return false;
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (!out) {
+        // Appending never truncates a file that appeared in between.
+        std::ofstream(file, std::ios::binary | std::ios::app).close();
+        out.open(file, std::ios::in | std::ios::out | std::ios::binary);
+        if (!out)
+            return false;
+    }
+    out.seekp(0, std::ios::end);
+    const std::streamoff size = out.tellp();
+    const auto offset = static_cast<std::streamoff>(key - 1) * static_cast<std::streamoff>(kSettingsSlotSize);
+    if (size < 0)
+        return false;
+    if (size < offset) {
+        const std::string zeros(static_cast<std::size_t>(offset - size), '\0');
+        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    out.seekp(offset);
+    out.write(reinterpret_cast<const char*>(slot.data()), static_cast<std::streamsize>(slot.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+RestartRecord RestartRecord::Default(int level) {
+    RestartRecord row;
+    row.key = static_cast<std::int16_t>(level + 10);
+    row.level = static_cast<std::int16_t>(level);
+    return row;
+}
+
+RestartThresholds RestartRecord::toThresholds() const {
+    RestartThresholds t{};
+    for (int ball = 1; ball <= 10; ++ball)
+        t[ball] = thresholds[ball - 1];
+    return t;
+}
+
+std::optional<Bytes> EncodeTextRecord(int key, std::string_view utf8) {
+    const std::string bytes = sjis::fromUtf8(utf8);
+    // A value that would come back different (a character the code page lacks) is refused
+    // rather than stored wrong: a changed path would name another file.
+    if (bytes.size() > kSettingsMaxTextBytes || sjis::toUtf8(bytes) != utf8)
+        return std::nullopt;
+    RecordWriter w;
+    w.putI16(static_cast<std::int16_t>(key));
+    w.putI16(static_cast<std::int16_t>(bytes.size()));
+    w.putRaw(bytes);
+    w.padTo(kSettingsSlotSize);
+    return w.bytes();
+}
+
+Bytes EncodeRestartRecord(const RestartRecord& row) {
+    RecordWriter w;
+    w.putI16(row.key);
+    w.putI16(row.on);
+    w.putI16(row.level);
+    w.putI16(row.unused);
+    for (std::int16_t t : row.thresholds)
+        w.putI16(t);
+    w.padTo(kSettingsSlotSize);
+    return w.bytes();
+}
+
+SettingsRecord DecodeSettingsRecord(const std::uint8_t* data, std::size_t size) {
+    const std::size_t slot = std::min(size, kSettingsSlotSize);
+    RecordReader r(data, slot);
+    SettingsRecord record;
+    record.key = r.i16();
+    if (setting::IsRestartKey(record.key)) {
+        record.row.key = static_cast<std::int16_t>(record.key);
+        record.row.on = r.i16();
+        record.row.level = r.i16();
+        record.row.unused = r.i16();
+        for (std::int16_t& t : record.row.thresholds)
+            t = r.i16();
+    } else {
+        const auto length = static_cast<std::uint16_t>(r.i16());
+        const std::size_t available = slot > r.position() ? slot - r.position() : 0;
+        record.text = sjis::toUtf8(r.raw(std::min<std::size_t>(length, available)));
+    }
+    return record;
+}
+
+std::vector<SettingsRecord> ReadSettingsRecords(const std::string& path) {
+    std::vector<SettingsRecord> records;
+    if (!fileExists(path))
+        return records;
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
+    std::array<std::uint8_t, kSettingsSlotSize> slot{};
+    while (in) {
+        in.read(reinterpret_cast<char*>(slot.data()), static_cast<std::streamsize>(slot.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0)
+            break;
+        records.push_back(DecodeSettingsRecord(slot.data(), got));
+    }
+    return records;
+}
+
+bool WriteSetting(const std::string& path, int key, std::string_view utf8) {
+    if (!setting::IsTextKey(key))
+        return false;
+    const auto slot = EncodeTextRecord(key, utf8);
+    return slot && writeSlot(path, key, *slot);
+}
+
+bool WriteRestartRecord(const std::string& path, const RestartRecord& row) {
+    if (!setting::IsRestartKey(row.key))
+        return false;
+    return writeSlot(path, row.key, EncodeRestartRecord(row));
+}
+
+}  // namespace zephron

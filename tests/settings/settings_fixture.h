@@ -1,0 +1,109 @@
+// A private folder per test and settings-file slots built byte by byte, independently of the
+// encoder under test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binary_io.h"
+
+namespace zephron::testing {
+
+// A folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+  public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Test cases may run in parallel processes: suite, name and a random tag keep them apart.
+        std::string name = std::string("zephron_settings_") + (info ? info->test_suite_name() : "") + "_" +
+                           (info ? info->name() : "") + "_" + std::to_string(std::random_device{}());
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string folder() const { return path_.string(); }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    // Creates an empty file and returns its path.
+    std::string touch(std::string_view name) const {
+        std::ofstream(path_ / name, std::ios::binary).close();
+        return file(name);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline void put16(Bytes& out, int v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+// A 128-byte text slot: key, byte length, the Shift-JIS bytes, zeros.
+inline Bytes TextSlot(int key, std::string_view sjisBytes) {
+    Bytes slot;
+    put16(slot, key);
+    put16(slot, static_cast<int>(sjisBytes.size()));
+    slot.insert(slot.end(), sjisBytes.begin(), sjisBytes.end());
+    slot.resize(128, 0);
+    return slot;
+}
+
+// A 128-byte restart slot: the fourteen integers, zeros.
+inline Bytes RestartSlot(const std::array<int, 14>& values) {
+    Bytes slot;
+    for (int v : values)
+        put16(slot, v);
+    slot.resize(128, 0);
+    return slot;
+}
+
+inline Bytes DefaultRestartSlot(int level) {
+    return RestartSlot({level + 10, 0, level, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+inline Bytes Join(const std::vector<Bytes>& slots) {
+    Bytes all;
+    for (const Bytes& s : slots)
+        all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+    Bytes bytes;
+    readFile(path, bytes);
+    return bytes;
+}
+
+// Slot `key` of a whole file (empty when the file is shorter).
+inline Bytes SlotOf(const Bytes& file, int key) {
+    const std::size_t start = static_cast<std::size_t>(key - 1) * 128;
+    if (file.size() < start + 128)
+        return {};
+    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                 file.begin() + static_cast<std::ptrdiff_t>(start + 128));
+}
+
+}  // namespace zephron::testing
