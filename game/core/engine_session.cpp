@@ -147,7 +147,6 @@ void GameEngine::PrepareBall() {
     if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && seriousLevels) {
         if (s_.ballsLeft == 10)
             s_.ballPoints = 0;
-        io_.random.reseedFromClock();
         s_.seriousFlag =
             static_cast<std::int16_t>(s_.chanceBall == 1 ? 1 : DecideSerious(io_.random, s_.ballPoints));
     }
