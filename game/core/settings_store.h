@@ -2,11 +2,11 @@
 //
 // Typical use by the window shell:
 //   Settings settings(programFolder, CurrentVersionText());
-//   SettingsReadResult r = settings.read();          // at start-up (StartUp does this)
-//   engine.setBallSize(settings.ballSize());          // apply (see ApplySettings)
-//   settings.writeNumber(setting::BallSize, 3);       // a menu changed a setting
-//   hooks: restartRule(level) -> settings.restartRule(level)
-//          levelUnlocked(rule) -> settings.storeUnlock(rule)
+//   SettingsReadResult r = settings.read();      // at start-up (StartUp does this)
+//   ApplySettings(settings, engine);              // the main window loads (settings_engine.h)
+//   settings.writeNumber(setting::BallSize, 3);   // a menu changed a setting
+//   GameHooks::restartRule(level)  -> settings.restartRule(level)
+//   GameHooks::levelUnlocked(rule) -> settings.storeUnlock(rule, {pennant running?, player code})
 // Values are UTF-8 in memory and Shift-JIS in the file. Every setter writes its one record in
 // place and keeps the value in memory; nothing else in the file changes.
 #pragma once

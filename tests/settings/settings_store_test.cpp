@@ -450,5 +450,22 @@ TEST_F(SettingsStore, AFolderThatCannotHoldTheFileStillGivesDefaults) {
     EXPECT_EQ(settings.opponentListPath(), temp.file("no-such-folder/IPADRS.DAT"));
 }
 
+TEST_F(SettingsStore, PathsTooLongForTheirSlotAreUsedButNotStored) {
+    // 130 characters of folder name: no default path fits in a 128-byte slot.
+    const std::string folder = temp.file(std::string(130, 'f'));
+    std::filesystem::create_directory(folder);
+    Settings settings(folder, kVersion);
+    const SettingsReadResult result = settings.read();
+    EXPECT_FALSE(result.allDefaultsStored);
+    EXPECT_EQ(settings.rankingPath(), folder + "/ZEPHRON.RNK");
+
+    const Bytes file = ReadBytes(settings.path());
+    ASSERT_EQ(file.size(), 35u * 128);
+    for (int key : {1, 6, 8, 9, 22, 26})
+        EXPECT_EQ(SlotOf(file, key), Bytes(128, 0)) << key;  // never a cut-off path
+    EXPECT_EQ(SlotOf(file, 23), TextSlot(23, "VIS000"));
+    EXPECT_EQ(SlotOf(file, 35), TextSlot(35, "1"));
+}
+
 }  // namespace
 }  // namespace zephron
