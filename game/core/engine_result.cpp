@@ -183,8 +183,10 @@ void GameEngine::kekka_shori() {
     s_.countUpStep = 0;
     s_.tickPhase = 2;
     MMTimerStart(kCountUpPeriodMs);
-    if (s_.gameMode == ModeReplay && io_.hooks.playAllRemaining() == 0)
+    if (s_.gameMode == ModeReplay && !playAllRunning_) {
+        setReplayControls(true);
         io_.hooks.replayBallSettled();
+    }
     touch();
 }
 

@@ -101,6 +101,22 @@ class GameEngine {
     // The title suffix of a mode.
     void setTitleSuffix(const std::string& suffix);
 
+    // Replays (replay files and ranking entries).
+    // Opens a replay file; false when it cannot be read at all (nothing changes then).
+    bool OpenReplayFile(const std::string& path);
+    // Saves the current record; asks before replacing a file. False when not written.
+    bool SaveReplayFile(const std::string& path);
+    bool ValidateReplay() const;
+    void ShowReplay();
+    // Play button n (1-10) of the per-ball lists, and the play-all switch.
+    void PlayRecordedBall(int n);
+    void TogglePlayAll();
+    bool playAllRunning() const { return playAllRunning_; }
+    // "終了" of the per-ball list: leave replay mode.
+    void LeaveReplay();
+    // The per-ball list window shown or hidden from the menu.
+    void setDataWindowVisible(bool visible);
+
     // Whether a periodic tick is wanted now (for the shell's idle checks).
     bool tickRunning() const { return timerRunning_; }
 
@@ -139,6 +155,11 @@ class GameEngine {
     void stopBlinker();
     void blink();
 
+    // Replays.
+    void setReplayControls(bool enabled);
+    void playAllTick();
+    void clearRecordedSwings();
+
     // Helpers.
     bool inReplayModes() const { return s_.gameMode == ModeReplay || s_.gameMode == ModeOneBallReplay; }
     bool inputGuardsOpen() const;
@@ -171,6 +192,9 @@ class GameEngine {
     int pitchFrequency_ = 0;
     int flightTick_ = 0;        // movers run in this flight
     int replaySwingTick_ = -1;  // the tick at which a replayed swing starts
+    bool playAllRunning_ = false;
+    int playAllCounter_ = 0;
+    Scheduler::Id playAllTimer_ = 0;
 };
 
 }  // namespace zephron

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "binary_io.h"
 #include "pitch_draw.h"
 #include "simulate.h"
 
@@ -61,10 +62,21 @@ class GameHooks {
     virtual void pennantGameAbandoned() {}
     virtual void pennantResult() {}
 
-    // Replays of ranking entries and replay files: how many balls play-all still has to throw,
-    // and the buttons that come back when a single replayed ball is settled.
-    virtual int playAllRemaining() { return 0; }
+    // Replays of ranking entries and replay files: the ranking window's buttons come back
+    // when a replayed ball is settled outside play-all.
     virtual void replayBallSettled() {}
+
+    // The player shown while a replay shows its recorded player: keep the current one, show
+    // the recorded name and handicap, restore the kept one (false when its face picture
+    // cannot be loaded).
+    virtual void keepCurrentPlayer() {}
+    virtual void showRecordedPlayer(const std::string& /*nameUtf8*/, int /*handicap*/) {}
+    virtual bool restoreKeptPlayer() { return true; }
+    // The replay file last opened or saved (settings key 22).
+    virtual void rememberReplayPath(const std::string& /*path*/) {}
+    // Record 2 of a replay file: the original pitcher of the game.
+    virtual void pitcherRecordLoaded(const Bytes& /*record*/) {}
+    virtual std::optional<Bytes> currentPitcherRecord() { return std::nullopt; }
 
     // The network match: a request that arrived during the ball.
     virtual void presentHeldRequest() {}

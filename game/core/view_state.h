@@ -51,8 +51,11 @@ struct MenuView {
 
 // The per-ball list window (配球リスト).
 struct DataWindowView {
-    int width = 5880;  // 7065 shows the replay column
-    bool replayButtonsEnabled = false;
+    int width = 5880;                   // 7065 shows the replay column
+    bool replayButtonsEnabled = false;  // cmdPlay(0) … cmdPlay(9)
+    bool playAllEnabled = false;        // cmdPlay_All
+    std::string playAllCaption = "全て再生";
+    bool backEnabled = false;  // cmdBack "終了"
     std::string caption = "配球リスト";
     bool visible = false;
 };
