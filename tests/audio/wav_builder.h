@@ -15,6 +15,7 @@ struct WavSpec {
     std::uint32_t sampleRate = 11025;
     std::uint16_t bits = 8;
     std::uint32_t frames = 100;
+    std::uint32_t halfPeriod = 2;  // frames per half wave of the square tone
 };
 
 class ByteWriter {
@@ -51,11 +52,11 @@ inline ByteWriter FmtChunk(ByteWriter w, const WavSpec& s) {
         .u16(s.bits);
 }
 
-// A square wave at a quarter of the sample rate, loud enough to hear in a rendered output.
+// A square tone, loud enough to find again in a rendered output.
 inline std::vector<std::uint8_t> SampleData(const WavSpec& s) {
     ByteWriter w;
     for (std::uint32_t f = 0; f < s.frames; ++f) {
-        const bool high = (f / 2) % 2 == 0;
+        const bool high = (f / s.halfPeriod) % 2 == 0;
         for (std::uint16_t c = 0; c < s.channels; ++c) {
             if (s.bits == 8) {
                 w.bytes.push_back(high ? 200 : 56);
