@@ -1,0 +1,113 @@
+// A private folder per test and personal-record slots built byte by byte, independently of
+// the encoder under test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "binary_io.h"
+
+namespace zephron::testing {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("zephron_records_") + (info ? info->name() : "") + "_" +
+                           std::to_string(std::random_device{}());
+        for (char& c : name) {
+            if (c == '/')
+                c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string folder() const { return path_.string(); }
+    std::string file(std::string_view name) const {
+        return (path_ / std::filesystem::path(std::u8string(name.begin(), name.end()))).string();
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline void putLittle(Bytes& out, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+inline void putDouble(Bytes& out, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    putLittle(out, bits, 8);
+}
+
+// The 128-byte slot of a level: its 77-byte record followed by zero bytes.
+struct SlotValues {
+    char code;
+    double completed = 0;
+    int best = -999;
+    int worst = 9999;
+    double total = 0, chance = 0, homeRuns = 0, strong = 0, hits = 0, weak = 0, misses = 0, started = 0;
+};
+
+inline Bytes LevelSlot(const SlotValues& v) {
+    Bytes slot;
+    slot.push_back(static_cast<std::uint8_t>(v.code));
+    putDouble(slot, v.completed);
+    putLittle(slot, static_cast<std::uint16_t>(v.best), 2);
+    putLittle(slot, static_cast<std::uint16_t>(v.worst), 2);
+    for (double d : {v.total, v.chance, v.homeRuns, v.strong, v.hits, v.weak, v.misses, v.started})
+        putDouble(slot, d);
+    slot.resize(128, 0);
+    return slot;
+}
+
+inline char CodeOf(int level) {
+    return level == 10 ? 'X' : static_cast<char>('0' + level);
+}
+
+inline Bytes FreshFile() {
+    Bytes file;
+    for (int level = 1; level <= 10; ++level) {
+        const Bytes slot = LevelSlot({CodeOf(level)});
+        file.insert(file.end(), slot.begin(), slot.end());
+    }
+    return file;
+}
+
+inline Bytes SlotOf(const Bytes& file, int n) {
+    const std::size_t start = static_cast<std::size_t>(n - 1) * 128;
+    if (file.size() < start + 128)
+        return {};
+    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                 file.begin() + static_cast<std::ptrdiff_t>(start + 128));
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadBytes(const std::string& path) {
+    Bytes bytes;
+    readFile(path, bytes);
+    return bytes;
+}
+
+}  // namespace zephron::testing
