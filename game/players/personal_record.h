@@ -3,6 +3,12 @@
 // A game counts twice: CountGameStart once its first ball is settled, RecordGameResult when it
 // ends (after the tenth ball, or earlier by the restart rule). Each call opens the player's
 // file, changes one slot and closes it; a missing file is created first.
+//
+// The program's GameHooks hand the engine's state over:
+//   countGameStart()   -> keeper.CountGameStart(playerName(), engine.state().level)
+//   recordGameResult() -> keeper.RecordGameResult(playerName(), FinishedGameOf(engine.state(),
+//                           engine.replay(), engine.rankingEntry(), handicap if the pennant's
+//                           score handicap is on, else 0))
 #pragma once
 
 #include <array>
