@@ -17,8 +17,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The game keeps its settings and data files in $(BUILD)/home; its pictures and sounds are
+# copied beside the program by the build.
 run: build
-	@$(BUILD)/tools/zpcheck/zpcheck --help
+	@mkdir -p $(BUILD)/home
+	@ZEPHRON_HOME=$(abspath $(BUILD))/home $(BUILD)/game/ui/zephron
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -32,8 +35,10 @@ fuzz: deps
 format:
 	@find game tools setup tests bench fuzz -name '*.cpp' -o -name '*.h' | grep -v sjis_table | xargs clang-format -i
 
+# Installs the game, its pictures and sounds, a menu entry and an icon (PREFIX, default /usr/local).
+PREFIX ?= /usr/local
 install: build
-	@cmake --install $(BUILD)
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	@rm -rf $(BUILD) build-fuzz

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev        # FTP transfers
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test
+  xdotool                     # real key presses for that test
   fonts-ipafont-gothic        # a Japanese font for the window
 )
 

@@ -1,0 +1,129 @@
+// frmmain, the game's main window: labels, the speed slider, the play field, the five-panel
+// status bar and the menu bar. It renders the engine's view state and forwards keys, mouse,
+// slider and menus to the engine; the rules stay in the engine.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSlider>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game_engine.h"
+#include "main_menu.h"
+#include "memo_window.h"
+#include "picture_book.h"
+#include "play_field.h"
+
+namespace zephron::ui {
+
+class AboutWindow;
+class TrayPanic;
+
+// The display and option choices the window applies when it loads (from the settings file).
+struct DisplayChoices {
+    int ballSize = 1;
+    int ballColour = 1;
+    int background = 1;
+    bool comment = false;
+    bool sound = false;
+    bool recordResults = false;
+    bool panic = true;
+    std::array<bool, 11> unlockedLevels{false, true,  true,  true,  true, true,
+                                        false, false, false, false, false};
+};
+
+// Where the window finds what the parts around it provide.
+struct WindowEnvironment {
+    QString programFolder;
+    bool soundAvailable = false;  // a sound device is there: "ON" can be chosen
+    // Stores one settings record; set by the settings file's owner.
+    std::function<void(int key, const std::string& value)> storeSetting;
+};
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Slider1's range; its default is 14 and larger values are slower.
+    static constexpr int kSliderMin = 5;
+    static constexpr int kSliderMax = 100;
+
+    MainWindow(GameEngine& engine, PictureBook& pictures, WindowEnvironment environment,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load sequence: the stored choices applied without storing them, the play field laid
+    // out, the timer tried once.
+    void load(const DisplayChoices& choices);
+
+    // lblPlayer and lblHandy: the current player.
+    void setPlayer(const QString& name, int handicap);
+
+    // Brings the widgets up to date with the view state; does nothing when it has not changed.
+    void syncView();
+
+    // What keys and menus open.
+    void command(UiCommand command);
+    void panic();
+    void openTraining();
+    void toggleMemo();
+    void showAbout();
+    void showSelfChecks();
+
+    const MainMenu& menu() const { return menu_; }
+    PlayField* playField() const { return field_; }
+    QLabel* panel(int n) const { return panels_[n]; }
+    QSlider* slider() const { return slider_; }
+    QLabel* label(const char* objectName) const;
+    TrayPanic* tray() const { return tray_.get(); }
+    MemoWindow* memoWindow() const { return memo_; }
+
+  signals:
+    // The window is about to close and end the program.
+    void closing();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildForm();
+    void wireMenus();
+    void applyAvailability();
+    void store(int key, const std::string& value);
+    bool handleKey(QKeyEvent* event, bool down);
+    bool handleMouse(QMouseEvent* event, bool down);
+    void chooseBallSize(int size, bool keep);
+    void chooseBallColour(int colour, bool keep);
+    void chooseBackground(int background, bool keep);
+    void chooseComment(bool on, bool keep);
+    void chooseSound(bool on, bool keep);
+    void setClientWidth(int windowWidthTwips);
+
+    GameEngine& engine_;
+    PictureBook& pictures_;
+    WindowEnvironment env_;
+    MainMenu menu_;
+    QWidget* form_ = nullptr;
+    PlayField* field_ = nullptr;
+    QSlider* slider_ = nullptr;
+    std::array<QLabel*, 6> panels_{};
+    QLabel* lblPlayer_ = nullptr;
+    QLabel* lblHandy_ = nullptr;
+    QLabel* lblRestart_ = nullptr;
+    QLabel* lblLevel_ = nullptr;
+    QLabel* lblTokuten_ = nullptr;
+    std::unique_ptr<TrayPanic> tray_;
+    QPointer<MemoWindow> memo_;
+    std::uint64_t shownRevision_ = ~std::uint64_t{0};
+    int shownWidth_ = 0;
+    bool loaded_ = false;
+};
+
+}  // namespace zephron::ui

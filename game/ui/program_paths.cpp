@@ -1,0 +1,34 @@
+#include "program_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdlib>
+
+#include "program_folder.h"
+
+namespace zephron::ui {
+
+QString ProgramFolder(const char* argv0) {
+    const std::string executable = RunningExecutablePath(argv0 != nullptr ? argv0 : "");
+    const char* home = std::getenv(kProgramFolderVariable);
+    QString folder = QString::fromStdString(zephron::ProgramFolder(executable, home));
+    const bool homeSet = home != nullptr && *home != '\0';
+    if (!homeSet && !QFileInfo(folder).isWritable())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).absolutePath();
+}
+
+QString AssetFolder(const QString& programFolder) {
+    const QString own = QCoreApplication::applicationDirPath();
+    const QStringList candidates = {own, programFolder, QDir(own).absoluteFilePath("../share/zephron")};
+    for (const QString& c : candidates) {
+        if (QFileInfo::exists(c + "/pictures") || QFileInfo::exists(c + "/wav"))
+            return QDir(c).absolutePath();
+    }
+    return own;
+}
+
+}  // namespace zephron::ui

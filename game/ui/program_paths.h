@@ -1,0 +1,17 @@
+// Where the game keeps its files and where its pictures and sounds are found.
+#pragma once
+
+#include <QString>
+
+namespace zephron::ui {
+
+// The program folder of the settings, memo and data files: $ZEPHRON_HOME when set, else the
+// program's own folder when it is writable, else (an installed, read-only program) the
+// per-user data folder. Created when missing.
+QString ProgramFolder(const char* argv0);
+
+// The folder holding "pictures" and "wav": beside the program, in the program folder, or in
+// the installed data folder (../share/zephron from the program).
+QString AssetFolder(const QString& programFolder);
+
+}  // namespace zephron::ui

@@ -1,0 +1,272 @@
+// The main window: captions and menus, keys and mouse through the engine, the slider, the
+// display settings and panic mode.
+#include <QActionGroup>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "memo_window.h"
+#include "tray_panic.h"
+#include "twips.h"
+#include "window_fixture.h"
+
+namespace zephron::ui {
+namespace {
+
+QStringList captions(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            out << a->text();
+    }
+    return out;
+}
+
+const QMenu* topMenu(MainWindow& w, const QString& title) {
+    for (QAction* a : w.menuBar()->actions()) {
+        if (a->text() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+TEST_F(WindowTest, MenuBarHasEveryMenuWithItsEntries) {
+    QStringList titles;
+    for (QAction* a : window().menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"ファイル", "ゲーム", "表示", "サウンド", "設定", "ツール", "ヘルプ"}));
+
+    const struct {
+        const char* menu;
+        QStringList entries;
+    } expected[] = {
+        {"ファイル",
+         {"ファイル設定 (F)", "ランキングファイルのマージ", "ペナントデータファイルのマージ",
+          "リプレイファイルを開く (L)", "リプレイファイルに保存 (S)", "終了"}},
+        {"ゲーム",
+         {"個人戦モード", "１球リプレイ", "ペナントモード", "対戦モード", "対戦を受け付ける",
+          "特訓モード (T)", "オリジナルピッチャーモード(O)", "オリジナルピッチャー一覧"}},
+        {"表示",
+         {"配球リスト (H)", "コメント (K)", "メモ(M)", "ランキング表 (R)", "歴代ランキング表 (E)",
+          "個人成績(V)", "ボールサイズ", "ボールの色", "背景の色"}},
+        {"サウンド", {"ON", "OFF"}},
+        {"設定",
+         {"プレイヤー登録", "プレイヤー選択", "リスタート設定", "個人成績を記録する",
+          "パニックモードを使用する"}},
+        {"ツール", {"ピッチャーエディター"}},
+        {"ヘルプ", {"目次", "ユーザーID登録", "作者ﾎｰﾑﾍﾟｰｼﾞへ", "ﾊﾞｰｼﾞｮﾝ情報"}},
+    };
+    for (const auto& e : expected) {
+        const QMenu* menu = topMenu(window(), QString::fromUtf8(e.menu));
+        ASSERT_NE(menu, nullptr) << e.menu;
+        EXPECT_EQ(captions(menu), e.entries) << e.menu;
+    }
+    const MainMenu& m = window().menu();
+    QStringList levels;
+    for (int level = 1; level <= 10; ++level)
+        levels << m.level[level]->text();
+    EXPECT_EQ(levels,
+              (QStringList{"レベル１ (1)", "レベル２ (2)", "レベル３ (3)", "レベル４ (4)", "レベル５ (5)",
+                           "レベル６ (6)", "レベル７ (7)", "レベル８ (8)", "レベル９ (9)", "レベル10 (0)"}));
+    EXPECT_EQ(captions(m.oneReplayMenu), (QStringList{"ノーマル(F2)", "スロー(F3)", "超スロー(F4)"}));
+    EXPECT_EQ(captions(window().findChild<QMenu*>("mnuBall_Size")),
+              (QStringList{"小", "中", "大", "特大", "超大"}));
+    EXPECT_EQ(captions(window().findChild<QMenu*>("mnuBall_Color")), (QStringList{"白", "黒", "緑"}));
+    EXPECT_EQ(captions(window().findChild<QMenu*>("mnuBack_Color")), (QStringList{"水色", "黒", "白"}));
+    EXPECT_EQ(captions(m.popup), QStringList{"ゲームの終了"});
+    for (QAction* a : window().menuBar()->actions())
+        EXPECT_NE(a->menu(), m.popup) << "the popup menu is never in the bar";
+}
+
+TEST_F(WindowTest, EntriesOfPartsNotBuiltArePresentButDisabled) {
+    const MainMenu& m = window().menu();
+    for (QAction* a :
+         {m.fileSettings, m.openReplay, m.saveReplay, m.pennantNew, m.taisen, m.ranking, m.allTimeRanking,
+          m.personalResults, m.playerEntry, m.restartSettings, m.pitcherEditor}) {
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
+    for (QAction* a : {m.quit, m.training, m.komento, m.memo, m.version, m.homePage, m.resultRec, m.panic})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(m.sound[0]->isEnabled()) << "no sound device: ON cannot be chosen";
+    EXPECT_TRUE(m.sound[1]->isChecked());
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(m.level[level]->isEnabled(), level <= 5) << level;
+}
+
+TEST_F(WindowTest, LayoutCaptionsAndStatusBar) {
+    EXPECT_EQ(window().windowTitle(), "ザルバト Ver1.00 ＜個人戦モード＞");
+    EXPECT_EQ(window().label("Label1")->text(), "プレーヤー");
+    EXPECT_EQ(window().label("Label4")->text(), "ハンデ");
+    EXPECT_EQ(window().label("Label3")->text(), "速度");
+    EXPECT_EQ(window().label("Label2_0")->text(), "通常");
+    EXPECT_EQ(window().label("Label2_1")->text(), "遅く");
+    EXPECT_EQ(window().label("lblLevel")->geometry(), twipRect(4320, 240, 1575, 375));
+    EXPECT_EQ(window().playField()->size(), QSize(px(9470), px(2895)));
+    EXPECT_EQ(window().panel(1)->text(), "ｽﾍﾟｰｽｷｰ or ﾘﾀｰﾝｷｰでｹﾞｰﾑｽﾀｰﾄ");
+    const int widths[] = {0, 0, 1900, 1100, 1100, 1200};
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_EQ(window().panel(i)->width(), px(widths[i])) << i;
+    // The speed slider lies beyond the right edge until training widens the window.
+    EXPECT_LT(form()->width(), window().slider()->geometry().left() + 2);
+}
+
+TEST_F(WindowTest, SpaceReadiesThrowsAndSwingsWithHeldAndBusyPressesIgnored) {
+    press(Qt::Key_Space);
+    EXPECT_EQ(state().batterReady, 1);
+    EXPECT_EQ(window().panel(1)->text(), "いくぜっ！");
+    press(Qt::Key_Space);  // still held: no throw
+    EXPECT_EQ(state().ballInPlay, 0);
+    release(Qt::Key_Space);
+
+    tap(Qt::Key_Return);
+    EXPECT_EQ(state().ballInPlay, 1);
+    ASSERT_EQ(state().windingUp, 1);
+    tap(Qt::Key_Space);  // during the windup
+    EXPECT_EQ(state().swung, 0);
+
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1 && state().ballIndex > 5; }));
+    EXPECT_EQ(window().panel(1)->text(), "うおりゃー！");
+    tap(Qt::Key_Space);
+    EXPECT_EQ(state().swung, 1);
+
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 2; }));
+    const std::int16_t ballsLeft = state().ballsLeft;
+    tap(Qt::Key_Space);  // during the count-up
+    EXPECT_EQ(state().batterReady, 0);
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 0 && state().ballInPlay == 0; }));
+    EXPECT_EQ(state().ballsLeft, ballsLeft);
+    EXPECT_EQ(window().panel(4)->text(), "残り: 9球");
+}
+
+TEST_F(WindowTest, AutoRepeatedKeysPressOnlyOnce) {
+    press(Qt::Key_Space);
+    release(Qt::Key_Space);
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    press(Qt::Key_Space);
+    QApplication::sendEvent(form(), &repeatUp);
+    QApplication::sendEvent(form(), &repeatDown);
+    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().windingUp, 1);
+    EXPECT_EQ(state().inputHeld, 1) << "the held key has not been released";
+}
+
+TEST_F(WindowTest, LeftButtonPressesRightButtonPanicsOnlyInPanicMode) {
+    QTest::mousePress(window().playField(), Qt::LeftButton);
+    EXPECT_EQ(state().batterReady, 1);
+    QTest::mouseRelease(window().playField(), Qt::LeftButton);
+    EXPECT_EQ(state().inputHeld, 0);
+
+    window().menu().panic->trigger();  // off
+    ASSERT_EQ(state().panicMode, 0);
+    QTest::mousePress(window().playField(), Qt::RightButton);
+    tap(Qt::Key_F10);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(window().isMinimized());
+
+    window().menu().panic->trigger();  // on again
+    tap(Qt::Key_F10);
+    EXPECT_TRUE(!window().isVisible() || window().isMinimized());
+    if (TrayPanic::trayAvailable()) {
+        EXPECT_TRUE(window().tray()->iconShown());
+        window().tray()->restoreWindow();
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_FALSE(window().tray()->iconShown());
+    }
+    EXPECT_EQ(stored_.back(), (std::pair<int, std::string>{35, "1"}));
+}
+
+TEST_F(WindowTest, CharacterKeys) {
+    tap(Qt::Key_7, "7");  // level 7 is not playable yet
+    EXPECT_EQ(state().level, 1);
+    tap(Qt::Key_3, "3");
+    EXPECT_EQ(state().level, 3);
+    EXPECT_TRUE(window().menu().level[3]->isChecked());
+    EXPECT_EQ(window().label("lblLevel")->text(), "レベル:3");
+
+    tap(Qt::Key_Plus, "+");
+    EXPECT_TRUE(window().label("lblRestart")->isVisible());
+    tap(Qt::Key_Plus, "+");
+    EXPECT_FALSE(window().label("lblRestart")->isVisible());
+
+    tap(Qt::Key_K, "k");  // comment on, and stored
+    EXPECT_TRUE(window().menu().komento->isChecked());
+    EXPECT_EQ(stored_.back(), (std::pair<int, std::string>{21, "1"}));
+}
+
+TEST_F(WindowTest, MemoKeyTogglesTheMemoWindow) {
+    tap(Qt::Key_M, "m");
+    ASSERT_NE(window().memoWindow(), nullptr);
+    EXPECT_TRUE(window().memoWindow()->isVisible());
+    EXPECT_TRUE(window().menu().memo->isChecked());
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder_.path()).filePath("memo.txt")));
+    tap(Qt::Key_M, "m");
+    EXPECT_FALSE(window().memoWindow()->isVisible());
+    EXPECT_FALSE(window().menu().memo->isChecked());
+    // Closing the memo window by itself clears the check mark as well.
+    window().menu().memo->trigger();
+    window().memoWindow()->close();
+    EXPECT_FALSE(window().menu().memo->isChecked());
+}
+
+TEST_F(WindowTest, SliderSetsBothTickPeriods) {
+    for (int value : {MainWindow::kSliderMin, 14, 30, 31, MainWindow::kSliderMax}) {
+        window().slider()->setValue(value);
+        EXPECT_EQ(state().tickPeriod, value);
+        EXPECT_EQ(state().fastTickPeriod, static_cast<int>(value / 3.0 + 0.5)) << value;
+    }
+    EXPECT_EQ(window().slider()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowTest, DisplaySettingsApplyAndStore) {
+    window().menu().ballSize[5]->trigger();
+    EXPECT_EQ(engine().view().ballSize, 300);
+    EXPECT_EQ(engine().view().ballTop, 1795);
+    EXPECT_TRUE(window().menu().ballSize[5]->isChecked());
+    EXPECT_FALSE(window().menu().ballSize[1]->isChecked());
+
+    window().menu().ballColour[3]->trigger();
+    EXPECT_EQ(engine().view().ballFill, colour::kGreen);
+
+    window().menu().background[2]->trigger();
+    EXPECT_EQ(window().playField()->backgroundColour(), QColor(Qt::black));
+    EXPECT_EQ(window().playField()->commentColour(), QColor(Qt::white));
+    EXPECT_EQ(window().playField()->balloonPicture(), 1);
+    window().menu().background[3]->trigger();
+    EXPECT_EQ(window().playField()->commentColour(), QColor(Qt::black));
+    EXPECT_EQ(window().playField()->balloonPicture(), 0);
+
+    const std::vector<std::pair<int, std::string>> expected = {{3, "5"}, {4, "3"}, {24, "2"}, {24, "3"}};
+    EXPECT_EQ(stored_, expected);
+}
+
+TEST_F(WindowTest, LoadAppliesStoredChoicesWithoutStoringThem) {
+    stored_.clear();
+    DisplayChoices c;
+    c.ballSize = 4;
+    c.background = 2;
+    c.comment = true;
+    c.panic = false;
+    c.recordResults = true;
+    c.unlockedLevels[7] = true;
+    window().load(c);
+    EXPECT_TRUE(stored_.empty());
+    EXPECT_TRUE(window().menu().ballSize[4]->isChecked());
+    EXPECT_TRUE(window().menu().background[2]->isChecked());
+    EXPECT_TRUE(window().menu().komento->isChecked());
+    EXPECT_FALSE(window().menu().panic->isChecked());
+    EXPECT_TRUE(window().menu().resultRec->isChecked());
+    EXPECT_TRUE(window().menu().level[7]->isEnabled());
+    EXPECT_EQ(state().panicMode, 0);
+    EXPECT_EQ(state().recordResults, 1);
+}
+
+TEST_F(WindowTest, RendersOnlyWhenTheViewChanges) {
+    window().label("lblTokuten")->setText("x");
+    window().syncView();
+    EXPECT_EQ(window().label("lblTokuten")->text(), "x") << "nothing changed: nothing redrawn";
+    tap(Qt::Key_2, "2");
+    EXPECT_EQ(window().label("lblTokuten")->text(), "");
+}
+
+}  // namespace
+}  // namespace zephron::ui

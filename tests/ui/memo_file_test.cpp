@@ -1,0 +1,56 @@
+// The memo file: created when missing, trimmed and ended with one line end, text kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "memo_file.h"
+#include "sjis.h"
+
+namespace zephron::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MemoFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zephron-memo-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        file_ = dir_ / "memo.txt";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string bytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(MemoFile, MissingFileIsCreatedEmpty) {
+    EXPECT_EQ(MemoFile_Read(file_), "");
+    ASSERT_TRUE(fs::exists(file_));
+    EXPECT_EQ(fs::file_size(file_), 0u);
+}
+
+TEST_F(MemoFile, BlanksOnlyStoreOneEmptyLine) {
+    ASSERT_TRUE(MemoFile_Write(file_, "  \n\t  \n"));
+    EXPECT_EQ(bytes(), "\r\n");
+}
+
+TEST_F(MemoFile, TextIsTrimmedAndStoredAsShiftJis) {
+    ASSERT_TRUE(MemoFile_Write(file_, "  次はレベル７,がんばる\n2行目  "));
+    EXPECT_EQ(bytes(), sjis::fromUtf8("次はレベル７,がんばる\r\n2行目") + "\r\n");
+    EXPECT_EQ(MemoFile_Read(file_), "次はレベル７,がんばる\n2行目\n");
+}
+
+TEST_F(MemoFile, UnwritableFileReportsFailure) {
+    EXPECT_FALSE(MemoFile_Write(dir_ / "no-such-folder" / "memo.txt", "x"));
+}
+
+}  // namespace
+}  // namespace zephron::ui

@@ -1,0 +1,105 @@
+// The Qt adapters of the core's ports: the precise tick, cancellable single-shot steps and
+// the message boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "message_box_prompter.h"
+#include "qt_scheduler.h"
+#include "qt_tick_timer.h"
+
+namespace zephron::ui {
+namespace {
+
+// Lets events run until `done` or the limit; the limit only guards against a hang.
+bool spinUntil(const std::function<bool()>& done, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+TEST(QtScheduler, RunsStepsInOrderAndCancelledOnesNever) {
+    QtScheduler scheduler;
+    std::vector<int> ran;
+    int after = 0;
+    scheduler.setAfterEach([&] { ++after; });
+    scheduler.after(20, [&] { ran.push_back(2); });
+    const auto cancelled = scheduler.after(10, [&] { ran.push_back(99); });
+    scheduler.after(0, [&] { ran.push_back(1); });
+    scheduler.cancel(cancelled);
+    scheduler.cancel(12345);  // unknown ids are ignored
+    ASSERT_TRUE(spinUntil([&] { return ran.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST(QtTickTimer, TicksUntilStoppedAndClampsThePeriod) {
+    QtTickTimer timer;
+    int ticks = 0;
+    int after = 0;
+    timer.setAfterEach([&] { ++after; });
+    ASSERT_TRUE(timer.start(0, [&] { ++ticks; }));  // below the minimum: runs at 1 ms
+    ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
+    timer.stop();
+    const int stoppedAt = ticks;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, stoppedAt);
+    EXPECT_EQ(after, ticks);
+}
+
+TEST(QtTickTimer, TickMayRestartItselfWithANewCallback) {
+    QtTickTimer timer;
+    int first = 0;
+    int second = 0;
+    timer.start(1, [&] {
+        ++first;
+        timer.stop();
+        timer.start(2, [&] { ++second; });
+    });
+    ASSERT_TRUE(spinUntil([&] { return second >= 2; }));
+    timer.stop();
+    EXPECT_EQ(first, 1);
+}
+
+TEST(MessageBoxPrompter, ShowsTitleTextIconAndPreselectsNo) {
+    MessageBoxPrompter prompter;
+    const struct {
+        MessageButtons buttons;
+        QMessageBox::StandardButton preselected;
+        MessageAnswer answer;
+    } cases[] = {
+        {MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, QMessageBox::No, MessageAnswer::No},
+        {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+    };
+    for (const auto& c : cases) {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            EXPECT_EQ(box->standardButton(box->defaultButton()), c.preselected);
+            box->defaultButton()->click();
+        });
+        const MessageAnswer answer = prompter.ask(
+            {"データがありません", "個人成績データが存在しません", MessageIcon::Error, c.buttons});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(title, "データがありません");
+        EXPECT_EQ(text, "個人成績データが存在しません");
+        EXPECT_EQ(icon, QMessageBox::Critical);
+    }
+}
+
+}  // namespace
+}  // namespace zephron::ui
