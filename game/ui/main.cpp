@@ -151,6 +151,7 @@ int main(int argc, char* argv[]) {
     ui::PictureBook pictures(assets);
     ui::WindowEnvironment environment;
     environment.programFolder = programFolder;
+    environment.helpFolder = QDir(assets).filePath("help");
     environment.soundAvailable = soundAvailable;
     environment.storeSetting = [&settings](int key, const std::string& value) { settings.write(key, value); };
     ui::MainWindow window(engine, pictures, environment);

@@ -16,6 +16,7 @@
 
 #include "about_window.h"
 #include "memo_window.h"
+#include "program_paths.h"
 #include "self_checks.h"
 #include "training_dialog.h"
 #include "training_selection.h"
@@ -195,22 +196,78 @@ void MainWindow::wireMenus() {
     connect(menu_.homePage, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral(ZEPHRON_MAKER_URL))); });
     connect(menu_.version, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(menu_.helpContents, &QAction::triggered, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(env_.programFolder).filePath("ZEPHRON.HLP")));
-    });
+    connect(menu_.helpContents, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(env_.helpFolder, -1))); });
+    for (UiCommand c : {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList,
+                        UiCommand::OpenReplay, UiCommand::OriginalPitcher, UiCommand::ContinuePennant,
+                        UiCommand::Ranking, UiCommand::SaveReplay, UiCommand::PersonalResults}) {
+        connect(entryOf(c), &QAction::triggered, this, [this, c] {
+            const auto it = provided_.find(c);
+            if (it != provided_.end())
+                it->second();
+            syncView();
+        });
+    }
 }
 
 // Entries whose part of the program is not built yet stay visible but cannot be chosen.
 void MainWindow::applyAvailability() {
-    for (QAction* a : {menu_.fileSettings,  menu_.mergeRanking,    menu_.mergePennant,    menu_.openReplay,
-                       menu_.saveReplay,    menu_.pennantNew,      menu_.pennantContinue, menu_.taisen,
-                       menu_.acceptMatches, menu_.originalPitcher, menu_.pitcherList,     menu_.haikyu,
-                       menu_.ranking,       menu_.allTimeRanking,  menu_.personalResults, menu_.playerEntry,
-                       menu_.playerSelect,  menu_.restartSettings, menu_.pitcherEditor,   menu_.userId}) {
+    for (QAction* a : {menu_.mergeRanking, menu_.mergePennant, menu_.pennantNew, menu_.taisen,
+                       menu_.acceptMatches, menu_.pitcherList, menu_.playerEntry, menu_.playerSelect,
+                       menu_.restartSettings, menu_.pitcherEditor, menu_.userId}) {
         a->setEnabled(false);
     }
-    menu_.helpContents->setEnabled(QFileInfo::exists(QDir(env_.programFolder).filePath("ZEPHRON.HLP")));
+    menu_.helpContents->setEnabled(QFileInfo::exists(HelpPage(env_.helpFolder, -1)));
     menu_.sound[0]->setEnabled(env_.soundAvailable);
+    refreshProvidedEntries();
+}
+
+QAction* MainWindow::entryOf(UiCommand command) const {
+    switch (command) {
+        case UiCommand::AllTimeRanking:
+            return menu_.allTimeRanking;
+        case UiCommand::FileSettings:
+            return menu_.fileSettings;
+        case UiCommand::PerBallList:
+            return menu_.haikyu;
+        case UiCommand::OpenReplay:
+            return menu_.openReplay;
+        case UiCommand::OriginalPitcher:
+            return menu_.originalPitcher;
+        case UiCommand::ContinuePennant:
+            return menu_.pennantContinue;
+        case UiCommand::Ranking:
+            return menu_.ranking;
+        case UiCommand::SaveReplay:
+            return menu_.saveReplay;
+        case UiCommand::PersonalResults:
+            return menu_.personalResults;
+        default:
+            return nullptr;
+    }
+}
+
+void MainWindow::provide(UiCommand command, std::function<void()> open) {
+    provided_[command] = std::move(open);
+    refreshProvidedEntries();
+}
+
+// An entry is available when its window is plugged in and the game's state allows it.
+void MainWindow::refreshProvidedEntries() {
+    const MenuView& m = engine_.view().menus;
+    const auto set = [this](UiCommand c, bool allowed) {
+        if (QAction* a = entryOf(c))
+            a->setEnabled(provided_.count(c) == 1 && allowed);
+    };
+    set(UiCommand::AllTimeRanking, true);
+    set(UiCommand::FileSettings, true);
+    set(UiCommand::PerBallList, m.haikyu);
+    set(UiCommand::OpenReplay, true);
+    set(UiCommand::OriginalPitcher, m.orgPitch);
+    set(UiCommand::ContinuePennant, true);
+    set(UiCommand::Ranking, true);
+    set(UiCommand::SaveReplay, m.replaySave);
+    set(UiCommand::PersonalResults, m.resultShow);
 }
 
 void MainWindow::store(int key, const std::string& value) {
@@ -320,6 +377,7 @@ void MainWindow::syncView() {
     menu_.file->setEnabled(v.menus.file);
     menu_.game->setEnabled(v.menus.game);
     menu_.komento->setChecked(s.commentOn == 1);
+    refreshProvidedEntries();
     if (field_->background() != s.backgroundColour)
         field_->setBackground(s.backgroundColour);
     field_->update();
@@ -341,7 +399,9 @@ void MainWindow::command(UiCommand command) {
             QTimer::singleShot(0, this, &MainWindow::openTraining);
             break;
         default:
-            break;  // the windows of these parts are not built yet
+            if (const auto it = provided_.find(command); it != provided_.end())
+                it->second();
+            break;
     }
 }
 
@@ -354,7 +414,7 @@ void MainWindow::openTraining() {
     syncView();
     const GameState& s = engine_.state();
     TrainingSelection model(s.pitch, s.seriousFlag, s.chanceBall, s.unlockedLevels);
-    TrainingDialog dialog(model, env_.programFolder, this);
+    TrainingDialog dialog(model, HelpPage(env_.helpFolder, TrainingDialog::kHelpContext), this);
     const TrainingDialog::Outcome outcome = dialog.run();
     engine_.setTrainingChoice(model.choice());
     if (outcome == TrainingDialog::Outcome::Ok)

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ struct DisplayChoices {
 // Where the window finds what the parts around it provide.
 struct WindowEnvironment {
     QString programFolder;
+    QString helpFolder;           // the help pages (HelpPage)
     bool soundAvailable = false;  // a sound device is there: "ON" can be chosen
     // Stores one settings record; set by the settings file's owner.
     std::function<void(int key, const std::string& value)> storeSetting;
@@ -67,6 +69,9 @@ class MainWindow final : public QMainWindow {
 
     // What keys and menus open.
     void command(UiCommand command);
+    // Plugs in the window of another part of the program: its key and its menu entry open it,
+    // and the entry becomes available (as far as the game's state allows).
+    void provide(UiCommand command, std::function<void()> open);
     void panic();
     void openTraining();
     void toggleMemo();
@@ -105,6 +110,8 @@ class MainWindow final : public QMainWindow {
     void chooseComment(bool on, bool keep);
     void chooseSound(bool on, bool keep);
     void setClientWidth(int windowWidthTwips);
+    QAction* entryOf(UiCommand command) const;
+    void refreshProvidedEntries();
 
     GameEngine& engine_;
     PictureBook& pictures_;
@@ -121,6 +128,7 @@ class MainWindow final : public QMainWindow {
     QLabel* lblTokuten_ = nullptr;
     std::unique_ptr<TrayPanic> tray_;
     QPointer<MemoWindow> memo_;
+    std::map<UiCommand, std::function<void()>> provided_;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     int shownWidth_ = 0;
     bool loaded_ = false;

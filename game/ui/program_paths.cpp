@@ -31,4 +31,9 @@ QString AssetFolder(const QString& programFolder) {
     return own;
 }
 
+QString HelpPage(const QString& helpFolder, int context) {
+    return QDir(helpFolder)
+        .filePath(context < 0 ? QStringLiteral("index.html") : QStringLiteral("topic-%1.html").arg(context));
+}
+
 }  // namespace zephron::ui

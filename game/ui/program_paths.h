@@ -14,4 +14,8 @@ QString ProgramFolder(const char* argv0);
 // the installed data folder (../share/zephron from the program).
 QString AssetFolder(const QString& programFolder);
 
+// The help page of a help context number in `helpFolder` ("topic-N.html"); the contents
+// ("index.html") for a negative number.
+QString HelpPage(const QString& helpFolder, int context);
+
 }  // namespace zephron::ui

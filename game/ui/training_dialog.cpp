@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -39,7 +38,7 @@ QString text(const std::string& s) {
 
 }  // namespace
 
-TrainingDialog::TrainingDialog(TrainingSelection& model, const QString& programFolder, QWidget* parent)
+TrainingDialog::TrainingDialog(TrainingSelection& model, const QString& helpPage, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       model_(model) {
@@ -137,7 +136,7 @@ TrainingDialog::TrainingDialog(TrainingSelection& model, const QString& programF
         outcome_ = Outcome::Cancel;
         reject();
     });
-    const QString help = QDir(programFolder).filePath("ZEPHRON.HLP");
+    const QString help = helpPage;
     cmdHelp_->setEnabled(QFileInfo::exists(help));
     connect(cmdHelp_, &QPushButton::clicked, this,
             [help] { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });

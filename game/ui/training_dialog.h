@@ -18,8 +18,10 @@ class TrainingDialog final : public QDialog {
     Q_OBJECT
   public:
     enum class Outcome { Ok, Cancel, Closed };
+    static constexpr int kHelpContext = 29;
 
-    TrainingDialog(TrainingSelection& model, const QString& programFolder, QWidget* parent = nullptr);
+    // `helpPage` is opened by ヘルプ; the button is disabled when the page is not there.
+    TrainingDialog(TrainingSelection& model, const QString& helpPage, QWidget* parent = nullptr);
     Outcome run();
     Outcome outcome() const { return outcome_; }
 

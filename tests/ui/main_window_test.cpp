@@ -92,6 +92,21 @@ TEST_F(WindowTest, EntriesOfPartsNotBuiltArePresentButDisabled) {
         EXPECT_EQ(m.level[level]->isEnabled(), level <= 5) << level;
 }
 
+TEST_F(WindowTest, PluggedInWindowsOpenFromTheirKeyAndMenuEntry) {
+    int rankings = 0;
+    int saves = 0;
+    window().provide(UiCommand::Ranking, [&] { ++rankings; });
+    window().provide(UiCommand::SaveReplay, [&] { ++saves; });
+    EXPECT_TRUE(window().menu().ranking->isEnabled());
+    EXPECT_FALSE(window().menu().saveReplay->isEnabled()) << "nothing to save before a game has ended";
+    tap(Qt::Key_R, "r");
+    window().menu().ranking->trigger();
+    EXPECT_EQ(rankings, 2);
+    tap(Qt::Key_S, "s");
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(window().menu().allTimeRanking->isEnabled());
+}
+
 TEST_F(WindowTest, LayoutCaptionsAndStatusBar) {
     EXPECT_EQ(window().windowTitle(), "ザルバト Ver1.00 ＜個人戦モード＞");
     EXPECT_EQ(window().label("Label1")->text(), "プレーヤー");
