@@ -358,10 +358,14 @@ void MainWindow::syncView() {
         setClientWidth(v.windowWidth);
     lblLevel_->setText(QString::fromStdString(v.level));
     lblTokuten_->setText(QString::fromStdString(v.tokuten));
-    setColour(lblTokuten_, v.tokutenRed ? Qt::red : palette().color(QPalette::WindowText));
-    QFont tokuten = lblTokuten_->font();
-    tokuten.setBold(v.tokutenBold);
-    lblTokuten_->setFont(tokuten);
+    const QColor tokutenColour = v.tokutenRed ? QColor(Qt::red) : palette().color(QPalette::WindowText);
+    if (lblTokuten_->palette().color(QPalette::WindowText) != tokutenColour)
+        setColour(lblTokuten_, tokutenColour);
+    if (lblTokuten_->font().bold() != v.tokutenBold) {
+        QFont tokuten = lblTokuten_->font();
+        tokuten.setBold(v.tokutenBold);
+        lblTokuten_->setFont(tokuten);
+    }
     lblRestart_->setVisible(v.restartVisible);
     for (int i = 1; i <= 5; ++i)
         panels_[i]->setText(QString::fromStdString(v.panels[i]));

@@ -2,7 +2,9 @@
 // display settings and panic mode.
 #include <QActionGroup>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "memo_window.h"
 #include "tray_panic.h"
@@ -273,6 +275,36 @@ TEST_F(WindowTest, LoadAppliesStoredChoicesWithoutStoringThem) {
     EXPECT_TRUE(window().menu().level[7]->isEnabled());
     EXPECT_EQ(state().panicMode, 0);
     EXPECT_EQ(state().recordResults, 1);
+}
+
+TEST_F(WindowTest, HiddenShortcutReportsBothSelfChecks) {
+    QStringList titles;
+    QStringList lastLines;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            titles << box->windowTitle();
+            lastLines << box->text().split('\n').last();
+            box->accept();
+        }
+    });
+    poll.start(5);
+    window().activateWindow();  // shortcuts belong to the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(form(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(titles, (QStringList{"ホームランチェック", "球種エラーチェック"}));
+    EXPECT_EQ(lastLines, (QStringList{"all ok", "all ok"}));
+}
+
+TEST_F(WindowTest, ChanceBallCaptionIsRedAndBold) {
+    engine().state().ballsLeft = 1;  // the tenth ball
+    tap(Qt::Key_Space);
+    QLabel* tokuten = window().label("lblTokuten");
+    EXPECT_EQ(tokuten->text(), "チャンスボール！");
+    EXPECT_EQ(tokuten->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(tokuten->font().bold());
+    advance(300);  // Timer1 blinks it
+    EXPECT_EQ(tokuten->text(), "");
 }
 
 TEST_F(WindowTest, RendersOnlyWhenTheViewChanges) {
