@@ -1,0 +1,95 @@
+#include "file_set_model.h"
+
+#include "players_fixture.h"
+#include "settings_keys.h"
+
+namespace zephron::testing {
+namespace {
+
+class FileSetTest : public PlayersTest {
+  protected:
+    FileSetLoaders recordingLoaders() {
+        return {[this] { loads.push_back("ranking"); }, [this] { loads.push_back("players"); },
+                [this] { loads.push_back("allTime"); }};
+    }
+    std::vector<std::string> loads;
+};
+
+TEST_F(FileSetTest, EachModeOpensOnlyItsFilesAndTheForcedOnesCannotBeCancelled) {
+    struct Case {
+        FileSetMode mode;
+        bool ranking, allTime, player, cancel;
+    };
+    const Case cases[] = {
+        {FileSetMode::All, true, true, true, true},
+        {FileSetMode::Ranking, true, false, false, false},
+        {FileSetMode::Player, false, false, true, false},
+        {FileSetMode::AllTime, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        FileSetModel model(c.mode, settings, prompter);
+        EXPECT_EQ(model.enabled(DataFile::Ranking), c.ranking);
+        EXPECT_EQ(model.enabled(DataFile::AllTime), c.allTime);
+        EXPECT_EQ(model.enabled(DataFile::Player), c.player);
+        EXPECT_EQ(model.cancelEnabled(), c.cancel);
+    }
+}
+
+TEST_F(FileSetTest, OkStoresTheTrimmedPathsOfTheModeOnly) {
+    const std::string oldRanking = settings.rankingPath();
+    FileSetModel model(FileSetMode::Player, settings, prompter, recordingLoaders());
+    model.choose(DataFile::Ranking, folder.file("ignored.rnk"));  // disabled in this mode
+    model.choose(DataFile::Player, "  " + folder.file("team.dat") + " ");
+    ASSERT_TRUE(model.ok());
+    EXPECT_EQ(settings.playerFilePath(), folder.file("team.dat"));
+    EXPECT_EQ(settings.rankingPath(), oldRanking);
+    // The loader that forced the dialog carries on by itself.
+    EXPECT_TRUE(loads.empty());
+
+    Settings reread(folder.path(), "test");
+    reread.read();
+    EXPECT_EQ(reread.playerFilePath(), folder.file("team.dat"));
+}
+
+TEST_F(FileSetTest, FromTheMenuOkStoresAllThreeAndLoadsThem) {
+    FileSetModel model(FileSetMode::All, settings, prompter, recordingLoaders());
+    model.choose(DataFile::Ranking, folder.file("a.rnk"));
+    model.choose(DataFile::AllTime, folder.file("a.rk2"));
+    model.choose(DataFile::Player, folder.file("a.dat"));
+    ASSERT_TRUE(model.ok());
+    EXPECT_EQ(settings.rankingPath(), folder.file("a.rnk"));
+    EXPECT_EQ(settings.allTimeRankingPath(), folder.file("a.rk2"));
+    EXPECT_EQ(settings.playerFilePath(), folder.file("a.dat"));
+    EXPECT_EQ(loads, (std::vector<std::string>{"ranking", "players", "allTime"}));
+}
+
+TEST_F(FileSetTest, TheFileDialogsStartAtTheFileOrAtTheDefaultInTheProgramFolder) {
+    FileSetModel model(FileSetMode::All, settings, prompter);
+    FileDialogSpec spec = model.dialogFor(DataFile::AllTime);
+    EXPECT_EQ(spec.title, "歴代ランキングファイルの指定");
+    EXPECT_EQ(spec.filter, "歴代ランキングファイル(*.rk2)|*.rk2");
+    EXPECT_EQ(spec.folder, folder.path());
+    EXPECT_EQ(spec.fileName, "ZEPHRON.RK2");
+
+    fs::create_directories(folder.file("data"));
+    writeAll(folder.file("data/mine.dat"), Bytes(128, 0));
+    model.choose(DataFile::Player, folder.file("data/mine.dat"));
+    spec = model.dialogFor(DataFile::Player);
+    EXPECT_EQ(spec.title, "プレーヤーファイルの指定");
+    EXPECT_EQ(spec.filter, "プレーヤーファイル(*.dat)|*.dat");
+    EXPECT_EQ(spec.folder, folder.file("data"));
+    EXPECT_EQ(spec.fileName, "mine.dat");
+}
+
+TEST_F(FileSetTest, APathTheSettingsCannotHoldKeepsTheDialogOpen) {
+    FileSetModel model(FileSetMode::Ranking, settings, prompter);
+    model.choose(DataFile::Ranking, folder.file(std::string(200, 'x') + ".rnk"));
+    EXPECT_FALSE(model.ok());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "ファイル設定エラー");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+}
+
+}  // namespace
+}  // namespace zephron::testing

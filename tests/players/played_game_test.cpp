@@ -1,0 +1,93 @@
+// A game played through the engine, headless, enters both lists through the end-of-game hooks.
+#include "game_bot.h"
+#include "game_engine.h"
+#include "players_fixture.h"
+#include "ranking_hooks.h"
+#include "ranking_rows.h"
+#include "virtual_clock.h"
+
+namespace zephron::testing {
+namespace {
+
+// The application's hooks, as far as the rankings go.
+class RankingGameHooks final : public GameHooks {
+  public:
+    std::string playerName() override { return "太郎"; }
+    std::int32_t today() override { return DayNumber(2026, 12, 13); }
+    bool isSameAsLastRanked() override {
+        ++sameChecks;
+        return ranking->isSameAsLastRanked();
+    }
+    void rankGame() override { results.push_back(ranking->rankGame({playerName(), 0, false, today()})); }
+
+    RankingHooks* ranking = nullptr;
+    int sameChecks = 0;
+    std::vector<RankingStepResult> results;
+};
+
+class PlayedGameTest : public PlayersTest {
+  protected:
+    void SetUp() override {
+        writeAll(settings.rankingPath(), NewRankingFileBytes());
+        writeAll(settings.allTimeRankingPath(), NewRankingFileBytes());
+        hooks.ranking = &ranking;
+        engine.LoadWindow();
+        engine.SelectLevel(3);
+    }
+    RankingTable stored(const std::string& path) { return DecodeRankingFile(readAll(path)); }
+
+    VirtualClock clock;
+    SilentSound sound;
+    RecordingPrompter gamePrompter;
+    SeededRandom random{20261213};
+    RankingGameHooks hooks;
+    GameEngine engine{{clock, clock, sound, gamePrompter, random, hooks}};
+    RankingBook book{settings, prompter, fileSet};
+    HeadlessRankingUi ui;
+    RankingHooks ranking{book, engine, ui};
+};
+
+TEST_F(PlayedGameTest, APlayedGameEntersBothListsWithAReplayThatRecomputesToItsPoints) {
+    sim::GameBot bot(engine, clock, 7);
+    ASSERT_TRUE(bot.playGame());
+    ASSERT_EQ(hooks.results.size(), 1u);
+    EXPECT_EQ(hooks.results[0].rankingRank, 1);
+    EXPECT_EQ(hooks.results[0].allTimeRank, 1);
+
+    for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()}) {
+        SCOPED_TRACE(path);
+        const RankingTable t = stored(path);
+        const RankingEntry& e = t.entry(3, 1);
+        const ReplayRecord& r = t.replay(3, 1);
+        EXPECT_EQ(e.entryName, "太郎");
+        EXPECT_EQ(e.recordDate, "2026/12/13");
+        EXPECT_EQ(e.score, r.finalScore);
+        EXPECT_EQ(r.levelCode, '3');
+        EXPECT_TRUE(EntryReplayable(e, r));
+        const auto balls = RecomputeBalls(r);
+        int sum = 0;
+        for (int ball = 1; ball <= 10; ++ball) {
+            EXPECT_EQ(e.points[ball], balls[ball].points) << "ball " << ball;
+            sum += e.points[ball];
+        }
+        EXPECT_EQ(sum, e.score);
+    }
+}
+
+TEST_F(PlayedGameTest, AOneBallReplayOfTheTenthBallIsNotRankedAgain) {
+    sim::GameBot bot(engine, clock, 11);
+    ASSERT_TRUE(bot.playGame());
+    ASSERT_EQ(hooks.results.size(), 1u);
+    const Bytes before = readAll(settings.rankingPath());
+
+    engine.keyDown(Key::F2);  // the tenth ball again, at normal speed
+    ASSERT_EQ(engine.state().gameMode, ModeOneBallReplay);
+    // The end of the game runs again and finds the game it ranked last.
+    ASSERT_TRUE(clock.runUntil([&] { return hooks.sameChecks == 2; }, 120000));
+    ASSERT_TRUE(clock.runUntilIdle());
+    EXPECT_EQ(hooks.results.size(), 1u);
+    EXPECT_EQ(readAll(settings.rankingPath()), before);
+}
+
+}  // namespace
+}  // namespace zephron::testing

@@ -1,0 +1,131 @@
+// A private program folder per test with its settings, a prompter that answers from a script,
+// a file-location dialog that answers from a script, and file bytes built by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "binary_io.h"
+#include "file_set_model.h"
+#include "ports.h"
+#include "settings_store.h"
+
+namespace zephron::testing {
+
+namespace fs = std::filesystem;
+
+// Shift-JIS of "ビジター" and of two names used by the tests.
+inline const std::string kVisitorSjis = "\x83\x72\x83\x57\x83\x5E\x81\x5B";
+inline const std::string kTaroSjis = "\x91\xBE\x98\x59";    // 太郎
+inline const std::string kHanakoSjis = "\x89\xD4\x8E\x71";  // 花子
+
+class TempFolder {
+  public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("zephron_players_") + (info ? info->name() : "") + "_" +
+                           std::to_string(std::random_device{}());
+        for (char& c : name) {
+            if (c == '/')
+                c = '_';
+        }
+        path_ = fs::temp_directory_path() / name;
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string path() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+// Records every message; questions take the scripted answers in order, then `otherwise`.
+class ScriptedPrompter final : public Prompter {
+  public:
+    MessageAnswer ask(const Message& message) override {
+        shown.push_back(message);
+        if (message.buttons != MessageButtons::YesNo && message.buttons != MessageButtons::YesNoCancel)
+            return MessageAnswer::Ok;
+        if (answers.empty())
+            return otherwise;
+        const MessageAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const Message& m : shown)
+            t.push_back(m.text);
+        return t;
+    }
+    std::vector<Message> shown;
+    std::deque<MessageAnswer> answers;
+    MessageAnswer otherwise = MessageAnswer::Yes;
+};
+
+// The forced file-location dialog: each opening stores the next scripted path for its file.
+class ScriptedFileSet final : public FileSetOpener {
+  public:
+    explicit ScriptedFileSet(Settings& settings) : settings_(settings) {}
+    bool openForced(FileSetMode mode) override {
+        modes.push_back(mode);
+        if (paths.empty())
+            return false;
+        const DataFile file = mode == FileSetMode::Ranking   ? DataFile::Ranking
+                              : mode == FileSetMode::AllTime ? DataFile::AllTime
+                                                             : DataFile::Player;
+        settings_.write(PathSettingKey(file), paths.front());
+        paths.pop_front();
+        return true;
+    }
+    std::vector<FileSetMode> modes;
+    std::deque<std::string> paths;
+
+  private:
+    Settings& settings_;
+};
+
+// Little-endian fields, appended by hand.
+inline void put16(Bytes& b, int v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+inline void putText(Bytes& b, const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+}
+inline void padTo(Bytes& b, std::size_t size) {
+    b.resize(size, 0);
+}
+
+inline Bytes readAll(const std::string& path) {
+    Bytes b;
+    EXPECT_TRUE(readFile(path, b)) << path;
+    return b;
+}
+inline void writeAll(const std::string& path, const Bytes& b) {
+    ASSERT_TRUE(writeFileAtomically(path, b)) << path;
+}
+
+class PlayersTest : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    Settings settings{folder.path(), "test"};
+    ScriptedPrompter prompter;
+    ScriptedFileSet fileSet{settings};
+};
+
+}  // namespace zephron::testing

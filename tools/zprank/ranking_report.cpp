@@ -1,0 +1,92 @@
+#include "ranking_report.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace zephron::zprank {
+namespace {
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::vector<EntryReport> ReportRankingTable(const RankingTable& table) {
+    std::vector<EntryReport> entries;
+    for (int level = 1; level <= kRankingLevels; ++level) {
+        for (int rank = 1; rank <= kRanksPerLevel; ++rank) {
+            const RankingEntry& e = table.entry(level, rank);
+            EntryReport r;
+            r.level = level;
+            r.rank = rank;
+            r.score = e.score;
+            r.name = e.entryName;
+            r.date = e.recordDate;
+            for (int ball = 1; ball <= 10; ++ball)
+                r.points.push_back(e.points[ball]);
+            r.counts = CountClasses(e);
+            r.replayValid = EntryReplayable(e, table.replay(level, rank));
+            entries.push_back(std::move(r));
+        }
+    }
+    return entries;
+}
+
+std::optional<std::vector<EntryReport>> ReportRankingFile(const std::string& path) {
+    Bytes image;
+    if (!readFile(path, image))
+        return std::nullopt;
+    RankingTable table = DecodeRankingFile(image);
+    RepairLoadedEntries(table);
+    return ReportRankingTable(table);
+}
+
+std::string FormatJson(const EntryReport& e) {
+    std::ostringstream out;
+    out << "{\"level\":" << e.level << ",\"rank\":" << e.rank << ",\"score\":" << e.score
+        << ",\"name\":" << jsonString(e.name) << ",\"date\":" << jsonString(e.date) << ",\"points\":[";
+    for (std::size_t i = 0; i < e.points.size(); ++i)
+        out << (i ? "," : "") << e.points[i];
+    out << "],\"replayValid\":" << (e.replayValid ? "true" : "false") << '}';
+    return out.str();
+}
+
+std::string FormatText(const std::vector<EntryReport>& entries) {
+    std::ostringstream out;
+    int level = 0;
+    for (const EntryReport& e : entries) {
+        if (e.level != level) {
+            level = e.level;
+            out << (level > 1 ? "\n" : "") << "Lv" << level << "\n";
+            out << "rank  score  ホ 強 ヒ ヘ 空  記録日      replay  name\n";
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "%4d  %5d  %2d %2d %2d %2d %2d  %-10s  %-6s  ", e.rank, e.score,
+                      e.counts[0], e.counts[1], e.counts[2], e.counts[3], e.counts[4], e.date.c_str(),
+                      e.replayValid ? "ok" : "-");
+        out << line << e.name << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace zephron::zprank
