@@ -253,6 +253,20 @@ TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContent
     }
 }
 
+TEST_F(RankingStepTest, TheRepairOfADamagedEntryIsNotTakenForAnotherProgramsWrite) {
+    RankingTable table = emptyTable();
+    table.entries[37].speedCode[1] = 'Z';
+    writeBoth(table);
+    // Written long ago, so the repair on loading gives the file a clearly newer time.
+    for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()})
+        fs::last_write_time(fs::path(path), fs::last_write_time(fs::path(path)) - std::chrono::hours(1));
+    const RankingStepResult result = rank(game(4, 10));
+    EXPECT_EQ(result.redone, 0);
+    EXPECT_EQ(result.rankingRank, 1);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(stored(RankingList::Ranking).entry(4, 8).speedCode[1], '0');  // the damaged entry, moved down
+}
+
 TEST_F(RankingStepTest, AfterTheRankingWasSavedOnlyTheAllTimeListIsRedone) {
     writeBoth(emptyTable());
     ui.onWindow = [&](RankingList list) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "sjis.h"
+
 namespace zephron::zprank {
 namespace {
 
@@ -41,7 +43,7 @@ std::vector<EntryReport> ReportRankingTable(const RankingTable& table) {
             r.rank = rank;
             r.score = e.score;
             r.name = e.entryName;
-            r.date = e.recordDate;
+            r.date = sjis::toUtf8(e.recordDate);  // ten bytes that may hold anything
             for (int ball = 1; ball <= 10; ++ball)
                 r.points.push_back(e.points[ball]);
             r.counts = CountClasses(e);
