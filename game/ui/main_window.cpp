@@ -296,9 +296,14 @@ void MainWindow::load(const DisplayChoices& choices) {
     form_->setFocus();
 }
 
-void MainWindow::setPlayer(const QString& name, int handicap) {
+void MainWindow::setPlayer(const QString& name, int handicap, const QString& facePicture) {
     lblPlayer_->setText(name);
     lblHandy_->setText(QString::number(handicap));
+    QPixmap face;
+    if (!facePicture.isEmpty())
+        face.load(facePicture);
+    label("imgFace")->setPixmap(face);
+    field_->setPlayerFace(face);
 }
 
 void MainWindow::chooseBallSize(int size, bool keep) {

@@ -61,8 +61,9 @@ class MainWindow final : public QMainWindow {
     // out, the timer tried once.
     void load(const DisplayChoices& choices);
 
-    // lblPlayer and lblHandy: the current player.
-    void setPlayer(const QString& name, int handicap);
+    // lblPlayer, lblHandy and the face pictures imgFace and imgFace2(0) of the current player;
+    // a face picture that cannot be loaded leaves both empty.
+    void setPlayer(const QString& name, int handicap, const QString& facePicture = {});
 
     // Brings the widgets up to date with the view state; does nothing when it has not changed.
     void syncView();

@@ -307,6 +307,19 @@ TEST_F(WindowTest, ChanceBallCaptionIsRedAndBold) {
     EXPECT_EQ(tokuten->text(), "");
 }
 
+TEST_F(WindowTest, PlayerNameHandicapAndFace) {
+    const QString facePath = QDir(folder_.path()).filePath("face.png");
+    QPixmap face(30, 36);
+    face.fill(Qt::darkYellow);
+    ASSERT_TRUE(face.save(facePath));
+    window().setPlayer("たろう", 120, facePath);
+    EXPECT_EQ(window().label("lblPlayer")->text(), "たろう");
+    EXPECT_EQ(window().label("lblHandy")->text(), "120");
+    EXPECT_FALSE(window().label("imgFace")->pixmap().isNull());
+    window().setPlayer("ビジター", 0, QDir(folder_.path()).filePath("missing.png"));
+    EXPECT_TRUE(window().label("imgFace")->pixmap().isNull()) << "a missing picture is ignored";
+}
+
 TEST_F(WindowTest, RendersOnlyWhenTheViewChanges) {
     window().label("lblTokuten")->setText("x");
     window().syncView();
