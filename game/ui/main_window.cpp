@@ -278,9 +278,6 @@ void MainWindow::store(int key, const std::string& value) {
 void MainWindow::load(const DisplayChoices& choices) {
     engine_.ResetGame();
     engine_.LoadWindow();
-    slider_->blockSignals(true);
-    slider_->setValue(engine_.sliderValue());
-    slider_->blockSignals(false);
     chooseBallSize(choices.ballSize, false);
     chooseBallColour(choices.ballColour, false);
     chooseBackground(choices.background, false);
@@ -361,6 +358,10 @@ void MainWindow::syncView() {
     setWindowTitle(QString::fromStdString(v.title));
     if (v.windowWidth != shownWidth_)
         setClientWidth(v.windowWidth);
+    if (slider_->value() != engine_.sliderValue()) {
+        const QSignalBlocker block(slider_);  // a new game puts it back to the default
+        slider_->setValue(engine_.sliderValue());
+    }
     lblLevel_->setText(QString::fromStdString(v.level));
     lblTokuten_->setText(QString::fromStdString(v.tokuten));
     const QColor tokutenColour = v.tokutenRed ? QColor(Qt::red) : palette().color(QPalette::WindowText);

@@ -232,6 +232,9 @@ TEST_F(WindowTest, SliderSetsBothTickPeriods) {
         EXPECT_EQ(state().fastTickPeriod, static_cast<int>(value / 3.0 + 0.5)) << value;
     }
     EXPECT_EQ(window().slider()->focusPolicy(), Qt::NoFocus);
+    tap(Qt::Key_2, "2");  // a new game starts at the default speed
+    EXPECT_EQ(window().slider()->value(), 14);
+    EXPECT_EQ(state().tickPeriod, 14);
 }
 
 TEST_F(WindowTest, DisplaySettingsApplyAndStore) {
