@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "game_engine.h"
+#include "window_placement.h"
 
 namespace zephron::ui {
 namespace {
@@ -98,6 +99,7 @@ AboutWindow::AboutWindow(const QIcon& icon, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     grid->addWidget(ok, 7, 2, Qt::AlignRight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnScreen(this);
 }
 
 }  // namespace zephron::ui

@@ -15,7 +15,9 @@ QString ProgramFolder(const char* argv0) {
     const char* home = std::getenv(kProgramFolderVariable);
     QString folder = QString::fromStdString(zephron::ProgramFolder(executable, home));
     const bool homeSet = home != nullptr && *home != '\0';
-    if (!homeSet && !QFileInfo(folder).isWritable())
+    // An installed program (its data in ../share/zephron) keeps each user's files apart.
+    const bool installed = QFileInfo::exists(QDir(folder).absoluteFilePath("../share/zephron"));
+    if (!homeSet && (installed || !QFileInfo(folder).isWritable()))
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return QDir(folder).absolutePath();

@@ -6,8 +6,8 @@
 namespace zephron::ui {
 
 // The program folder of the settings, memo and data files: $ZEPHRON_HOME when set, else the
-// program's own folder when it is writable, else (an installed, read-only program) the
-// per-user data folder. Created when missing.
+// program's own folder, unless the program is installed (../share/zephron) or its folder is
+// read-only: then the per-user data folder. Created when missing.
 QString ProgramFolder(const char* argv0);
 
 // The folder holding "pictures" and "wav": beside the program, in the program folder, or in

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "twips.h"
+#include "window_placement.h"
 
 namespace zephron::ui {
 namespace {
@@ -151,6 +152,7 @@ TrainingDialog::TrainingDialog(TrainingSelection& model, const QString& helpPage
         o->installEventFilter(this);
     refresh();
     optLevel_[TrainingSelection::kOwnChoice]->setFocus();
+    CentreOnScreen(this);
 }
 
 TrainingDialog::Outcome TrainingDialog::run() {

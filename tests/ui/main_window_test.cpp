@@ -6,6 +6,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <QHostAddress>
+
+#include "about_window.h"
 #include "memo_window.h"
 #include "tray_panic.h"
 #include "twips.h"
@@ -297,6 +300,30 @@ TEST_F(WindowTest, HiddenShortcutReportsBothSelfChecks) {
     QTest::keyClick(form(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(titles, (QStringList{"ホームランチェック", "球種エラーチェック"}));
     EXPECT_EQ(lastLines, (QStringList{"all ok", "all ok"}));
+}
+
+TEST_F(WindowTest, VersionWindowShowsTitleVersionAndThisMachinesAddresses) {
+    QString title;
+    QString version;
+    QStringList addresses;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* about = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
+        if (about == nullptr)
+            return;
+        title = about->windowTitle();
+        version = about->findChild<QLabel*>("lblVersion")->text();
+        for (int i = 0; i < about->addressList()->count(); ++i)
+            addresses << about->addressList()->item(i)->text();
+        about->accept();
+    });
+    poll.start(5);
+    window().menu().version->trigger();
+    EXPECT_EQ(title, "ザルバト Ver1.00のﾊﾞｰｼﾞｮﾝ情報");
+    EXPECT_EQ(version, "ﾊﾞｰｼﾞｮﾝ 1.00");
+    EXPECT_EQ(addresses, LocalIpv4Addresses());
+    for (const QString& a : addresses)
+        EXPECT_EQ(QHostAddress(a).protocol(), QAbstractSocket::IPv4Protocol) << a.toStdString();
 }
 
 TEST_F(WindowTest, ChanceBallCaptionIsRedAndBold) {
