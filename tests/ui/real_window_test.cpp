@@ -1,5 +1,6 @@
 // The real program in a virtual X server: it opens, real key presses play one ball, and a
 // picture of the window is left in the build folder (zephron-window.png) for review.
+// And the installed program: what `make install` puts where.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,23 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
     fs::remove_all(home);
+}
+
+TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
+    const fs::path prefix = fs::temp_directory_path() / ("zephron-install-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    const std::string command = "cmake --install '" + std::string(ZEPHRON_TEST_OUTPUT) + "' --prefix '" +
+                                prefix.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(prefix / "bin/zephron"));
+    EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/zephron.svg"));
+    const std::string desktop = readFile(prefix / "share/applications/zephron.desktop");
+    EXPECT_NE(desktop.find("Exec=zephron"), std::string::npos);
+    EXPECT_NE(desktop.find("Icon=zephron"), std::string::npos);
+    if (fs::exists(fs::path(ZEPHRON_SOURCE_ASSETS) / "pictures")) {
+        EXPECT_TRUE(fs::exists(prefix / "share/zephron/pictures"));
+    }
+    fs::remove_all(prefix);
 }
 
 }  // namespace
