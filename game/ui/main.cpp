@@ -134,6 +134,7 @@ int main(int argc, char* argv[]) {
     ui::QtScheduler scheduler;
     ClockSeededRandom random;
     ui::WindowHooks hooks;
+    hooks.useSettings(&settings);
 #ifdef ZEPHRON_HAVE_AUDIO
     audio::OpenAlSoundPlayer sound;
     sound.loadSounds(QDir(assets).filePath("wav").toStdString(), [](const std::filesystem::path&,
