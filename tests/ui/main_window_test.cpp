@@ -157,6 +157,22 @@ TEST_F(WindowTest, SpaceReadiesThrowsAndSwingsWithHeldAndBusyPressesIgnored) {
     EXPECT_EQ(window().panel(4)->text(), "残り: 9球");
 }
 
+TEST_F(WindowTest, FunctionKeysReplayTheLastBallOnceThereIsOne) {
+    tap(Qt::Key_F2);
+    EXPECT_NE(state().gameMode, ModeOneBallReplay);
+    EXPECT_FALSE(window().menu().oneReplay[0]->isEnabled());
+
+    tap(Qt::Key_Space);
+    tap(Qt::Key_Space);
+    ASSERT_TRUE(runUntil(
+        [&] { return state().ballsLeft == 9 && state().ballInPlay == 0 && state().tickPhase == 0; }));
+    EXPECT_TRUE(window().menu().oneReplay[2]->isEnabled());
+    tap(Qt::Key_F4);  // 超スロー
+    EXPECT_EQ(state().gameMode, ModeOneBallReplay);
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1; }));
+    EXPECT_EQ(state().tickPeriod, 99);
+}
+
 TEST_F(WindowTest, AutoRepeatedKeysPressOnlyOnce) {
     press(Qt::Key_Space);
     release(Qt::Key_Space);
