@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTemporaryDir>
+#include <memory>
+
+#include "instance_guard.h"
 #include "message_box_prompter.h"
 #include "qt_scheduler.h"
 #include "qt_tick_timer.h"
@@ -99,6 +103,27 @@ TEST(MessageBoxPrompter, ShowsTitleTextIconAndPreselectsNo) {
         EXPECT_EQ(text, "個人成績データが存在しません");
         EXPECT_EQ(icon, QMessageBox::Critical);
     }
+}
+
+}  // namespace
+}  // namespace zephron::ui
+
+namespace zephron::ui {
+namespace {
+
+TEST(LockFileInstanceGuard, SecondStartInTheSameFolderIsRefused) {
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    auto first = std::make_unique<LockFileInstanceGuard>(folder.path());
+    ASSERT_TRUE(first->acquire());
+    EXPECT_TRUE(first->acquire()) << "asking again keeps the lock";
+    LockFileInstanceGuard second(folder.path());
+    EXPECT_FALSE(second.acquire());
+    LockFileInstanceGuard elsewhere(other.path());
+    EXPECT_TRUE(elsewhere.acquire()) << "another program folder is another game";
+    first.reset();
+    LockFileInstanceGuard third(folder.path());
+    EXPECT_TRUE(third.acquire());
 }
 
 }  // namespace
