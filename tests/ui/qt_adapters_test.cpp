@@ -6,9 +6,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include "instance_guard.h"
