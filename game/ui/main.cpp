@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app_parts.h"
 #include "game_engine.h"
 #include "instance_guard.h"
 #include "main_window.h"
@@ -35,6 +36,9 @@
 namespace {
 
 using namespace zephron;
+using ui::AppParts;
+using ui::WirePersonalRecords;
+using ui::WirePlayersAndRankings;
 
 int signalPipe[2] = {-1, -1};
 
@@ -158,6 +162,9 @@ int main(int argc, char* argv[]) {
     ui::MainWindow window(engine, pictures, environment);
     prompter.setParent(&window);
     hooks.setCommandHandler([&window](UiCommand command) { window.command(command); });
+    AppParts parts{engine, settings, window, hooks, prompter, programFolder, assets};
+    const auto players = WirePlayersAndRankings(parts);
+    const auto records = WirePersonalRecords(parts);
     timer.setAfterEach([&window] { window.syncView(); });
     scheduler.setAfterEach([&window] { window.syncView(); });
 
