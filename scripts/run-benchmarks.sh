@@ -20,6 +20,12 @@ json="$build/bench/core_bench.json"
 "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json
 
+# The window shell's timing (tick regularity, tick work with repaint, start-up, idle cost).
+if [ -x "$build/bench/ui_bench" ]; then
+  echo
+  QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/ui_bench" 2>/dev/null
+fi
+
 python3 - "$json" <<'PY'
 import json
 import sys
