@@ -27,6 +27,9 @@ enum class UiCommand {
     SaveReplay,       // S
     Training,         // T
     PersonalResults,  // V
+    PlayerEntry,      // menu only
+    PlayerSelect,     // menu only
+    MergeRankings,    // menu only
 };
 
 class GameHooks {

@@ -200,7 +200,8 @@ void MainWindow::wireMenus() {
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(env_.helpFolder, -1))); });
     for (UiCommand c : {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList,
                         UiCommand::OpenReplay, UiCommand::OriginalPitcher, UiCommand::ContinuePennant,
-                        UiCommand::Ranking, UiCommand::SaveReplay, UiCommand::PersonalResults}) {
+                        UiCommand::Ranking, UiCommand::SaveReplay, UiCommand::PersonalResults,
+                        UiCommand::PlayerEntry, UiCommand::PlayerSelect, UiCommand::MergeRankings}) {
         connect(entryOf(c), &QAction::triggered, this, [this, c] {
             const auto it = provided_.find(c);
             if (it != provided_.end())
@@ -242,6 +243,12 @@ QAction* MainWindow::entryOf(UiCommand command) const {
             return menu_.saveReplay;
         case UiCommand::PersonalResults:
             return menu_.personalResults;
+        case UiCommand::PlayerEntry:
+            return menu_.playerEntry;
+        case UiCommand::PlayerSelect:
+            return menu_.playerSelect;
+        case UiCommand::MergeRankings:
+            return menu_.mergeRanking;
         default:
             return nullptr;
     }
@@ -268,6 +275,9 @@ void MainWindow::refreshProvidedEntries() {
     set(UiCommand::Ranking, true);
     set(UiCommand::SaveReplay, m.replaySave);
     set(UiCommand::PersonalResults, m.resultShow);
+    set(UiCommand::PlayerEntry, true);
+    set(UiCommand::PlayerSelect, true);
+    set(UiCommand::MergeRankings, true);
 }
 
 void MainWindow::store(int key, const std::string& value) {
