@@ -27,6 +27,7 @@ enum class UiCommand {
     SaveReplay,       // S
     Training,         // T
     PersonalResults,  // V
+    RestartSettings,  // menu only
     PlayerEntry,      // menu only
     PlayerSelect,     // menu only
     MergeRankings,    // menu only

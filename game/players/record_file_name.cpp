@@ -109,14 +109,6 @@ bool reservedDeviceName(std::string_view name) {
 
 }  // namespace
 
-std::string TrimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string RecordFileStem(std::string_view playerName) {
     const std::string name = TrimSpaces(playerName);
     // An empty name would give the bare extension; a single space never survives trimming,

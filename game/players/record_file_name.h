@@ -14,7 +14,8 @@ namespace zephron {
 
 constexpr const char* kRecordExtension = ".rec";
 
-// The name with leading and trailing spaces (U+0020 only) removed.
+// The name with leading and trailing spaces (U+0020 only) removed; the player file's own
+// trimming (player_file.cpp), declared here too so one program holds a single definition.
 std::string TrimSpaces(std::string_view text);
 
 // The file name without its extension, for a player name given in UTF-8 (trimmed first).

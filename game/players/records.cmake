@@ -8,4 +8,5 @@ add_library(zephron_records STATIC
   ${CMAKE_CURRENT_LIST_DIR}/restart_settings.cpp
 )
 target_include_directories(zephron_records PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(zephron_records PUBLIC zephron_core PRIVATE zephron_warnings)
+# Names are trimmed as the player file trims them (TrimSpaces lives there).
+target_link_libraries(zephron_records PUBLIC zephron_core zephron_players PRIVATE zephron_warnings)

@@ -198,10 +198,11 @@ void MainWindow::wireMenus() {
     connect(menu_.version, &QAction::triggered, this, &MainWindow::showAbout);
     connect(menu_.helpContents, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(env_.helpFolder, -1))); });
-    for (UiCommand c : {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList,
-                        UiCommand::OpenReplay, UiCommand::OriginalPitcher, UiCommand::ContinuePennant,
-                        UiCommand::Ranking, UiCommand::SaveReplay, UiCommand::PersonalResults,
-                        UiCommand::PlayerEntry, UiCommand::PlayerSelect, UiCommand::MergeRankings}) {
+    for (UiCommand c :
+         {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList, UiCommand::OpenReplay,
+          UiCommand::OriginalPitcher, UiCommand::ContinuePennant, UiCommand::Ranking, UiCommand::SaveReplay,
+          UiCommand::PersonalResults, UiCommand::RestartSettings, UiCommand::PlayerEntry,
+          UiCommand::PlayerSelect, UiCommand::MergeRankings}) {
         connect(entryOf(c), &QAction::triggered, this, [this, c] {
             const auto it = provided_.find(c);
             if (it != provided_.end())
@@ -243,6 +244,8 @@ QAction* MainWindow::entryOf(UiCommand command) const {
             return menu_.saveReplay;
         case UiCommand::PersonalResults:
             return menu_.personalResults;
+        case UiCommand::RestartSettings:
+            return menu_.restartSettings;
         case UiCommand::PlayerEntry:
             return menu_.playerEntry;
         case UiCommand::PlayerSelect:
@@ -275,6 +278,7 @@ void MainWindow::refreshProvidedEntries() {
     set(UiCommand::Ranking, true);
     set(UiCommand::SaveReplay, m.replaySave);
     set(UiCommand::PersonalResults, m.resultShow);
+    set(UiCommand::RestartSettings, true);
     set(UiCommand::PlayerEntry, true);
     set(UiCommand::PlayerSelect, true);
     set(UiCommand::MergeRankings, true);
