@@ -40,12 +40,12 @@ struct Column {
 constexpr std::array<Column, KojinWindow::kColumns> kColumnsOfTable{{
     {"lblS_Kaisu", "ｹﾞｰﾑし始めた回数", 900},
     {"lblP_Kaisu", "最後までｹﾞｰﾑした回数", 900},
-    {"lblRitsu_Play", "ﾌﾟﾚｲ率(%)", 750},
+    {"lblRitsu_Play", "ﾌﾟﾚｲ率(%)", 820},
     {"lblMaxTen", "最高", 600},
     {"lblMinTen", "最低", 600},
     {"lblRitsu", "打率", 600},
     {"lblTensu", "得点", 600},
-    {"lblHeart", "チ得点", 700},
+    {"lblHeart", "チ得点", 650},
     {"lblRitsu_Homerun", "本塁打", 650},
     {"lblRitsu_Kyoda", "強打", 650},
     {"lblRitsu_Hit", "ヒット", 650},
@@ -144,10 +144,6 @@ void GradeChart::paintEvent(QPaintEvent*) {
         const int h = plot.height() * bar.gradePoints / 5;
         p.fillRect(QRect(x, plot.bottom() - h, barWidth, h), gradeColour(bar.grade));
         p.setPen(Qt::black);
-        if (bar.grade != Grade::None) {
-            p.drawText(QRect(left, plot.bottom() - h - line, static_cast<int>(slot), line), Qt::AlignCenter,
-                       text(GradeText(bar.grade)));
-        }
         p.drawText(QRect(left, plot.bottom() + 2, static_cast<int>(slot), line), Qt::AlignCenter,
                    QString::number(level));
         if (bar.averageScore) {
@@ -164,6 +160,19 @@ void GradeChart::paintEvent(QPaintEvent*) {
         p.drawEllipse(point, 2.5, 2.5);
     p.setPen(Qt::black);
     p.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+    // The grade letters last, on white, so the line never hides them.
+    for (int level = 1; level <= 10; ++level) {
+        const GradeChartBar& bar = bars_[level];
+        if (bar.grade == Grade::None)
+            continue;
+        const QString letter = text(GradeText(bar.grade));
+        const int h = plot.height() * bar.gradePoints / 5;
+        const int centre = plot.left() + static_cast<int>(slot * (level - 0.5));
+        QRect box(0, 0, fm.horizontalAdvance(letter) + 4, line);
+        box.moveCenter(QPoint(centre, plot.bottom() - h - line / 2 - 1));
+        p.fillRect(box, Qt::white);
+        p.drawText(box, Qt::AlignCenter, letter);
+    }
 }
 
 QString KojinWindow::MakerMailAddress() {

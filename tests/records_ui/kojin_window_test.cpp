@@ -203,7 +203,11 @@ TEST_F(KojinWindowTest, PictureForReview) {
     startedOnly.gamesStarted = 2;
     ASSERT_TRUE(WritePersonalLevel(path, 7, startedOnly));
 
+    // The program's own font, as the game sets it at start.
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     open();
+    QApplication::setFont(before);
     window->levelOption(2)->click();
     QApplication::processEvents();
     const QImage picture = window->grab().toImage();
