@@ -89,6 +89,12 @@ class PlayersPart {
         QObject::connect(&menuCheck_, &QTimer::timeout, &window_,
                          [this] { window_.menu().haikyu->setChecked(engine_.view().data.visible); });
         menuCheck_.start(kMenuCheckMs);
+        // Every other window closes with the main window.
+        QObject::connect(&window_, &MainWindow::closing, data_, [this] {
+            data_->hide();
+            if (rankingWindow_)
+                rankingWindow_->hide();
+        });
         // The player's code is stored when the program ends, after the window's own shut-down.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
             settings_.writeNumber(setting::PlayerCode, roster_.current().playerCode);
