@@ -59,8 +59,9 @@ std::shared_ptr<void> WirePersonalRecords(AppParts& parts) {
         keeper->CountGameStart(hooks->playerName(), engine->state().level);
     };
     hooks->recordGameResultSlot = [keeper, engine, hooks] {
-        const bool handicapOff = engine->state().gameMode == ModePennant && hooks->pennantScoreHandicapOn();
-        const int handicap = handicapOff ? hooks->playerHandicap() : 0;
+        // A pennant game with score handicap is recorded without the handicap's start score.
+        const bool scoreHandicap = engine->state().gameMode == ModePennant && hooks->pennantScoreHandicapOn();
+        const int handicap = scoreHandicap ? hooks->playerHandicap() : 0;
         keeper->RecordGameResult(hooks->playerName(), FinishedGameOf(engine->state(), engine->replay(),
                                                                      engine->rankingEntry(), handicap));
     };
