@@ -5,22 +5,47 @@
 
 #include "ranking_report.h"
 
+#ifdef ZPRANK_WINDOW
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "ranking_list_window.h"
+#endif
+
 namespace {
 
 constexpr int kOk = 0;
 constexpr int kUsageOrReadError = 2;
 
 void printUsage(std::ostream& out) {
-    out << "usage: zprank [--json] FILE\n"
-           "Shows the ranking file's entries per level and rank, and whether each entry's replay plays.\n"
-           "--json prints one JSON object per entry and line.\n"
+    out << "usage: zprank [--json | --text] FILE\n"
+           "Shows the ranking file's entries per level and rank, and whether each entry's replay plays:\n"
+           "in a window when a display is there and the output is not a pipe or a file, else as text.\n"
+           "--json prints one JSON object per entry and line; --text prints the table.\n"
            "Exit status: 0 ok, 2 usage or read error.\n";
 }
+
+#ifdef ZPRANK_WINDOW
+// A listing asked for by a pipe or a file (scripts, tests) stays text; a terminal or a desktop
+// start gets the window when there is a display to show it on.
+bool windowWanted() {
+    struct stat out {};
+    if (::fstat(1, &out) == 0 && (S_ISFIFO(out.st_mode) || S_ISREG(out.st_mode)))
+        return false;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && std::string(platform) == "offscreen")
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool json = false;
+    bool text = false;
     bool optionsDone = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -34,6 +59,8 @@ int main(int argc, char** argv) {
             return kOk;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--text") {
+            text = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::cerr << "zprank: unknown option " << arg << "\n";
             printUsage(std::cerr);
@@ -52,6 +79,16 @@ int main(int argc, char** argv) {
         std::cerr << "zprank: cannot read " << files.front() << "\n";
         return kUsageOrReadError;
     }
+#ifdef ZPRANK_WINDOW
+    if (!json && !text && windowWanted()) {
+        QApplication app(argc, argv);
+        zephron::zprank::RankingListWindow window(QString::fromStdString(files.front()), *entries);
+        window.show();
+        return QApplication::exec();
+    }
+#else
+    (void)text;
+#endif
     if (json) {
         for (const auto& entry : *entries)
             std::cout << FormatJson(entry) << "\n";
