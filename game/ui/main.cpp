@@ -179,7 +179,7 @@ int main(int argc, char* argv[]) {
                 std::printf("panel%d: %s\n", i, window.panel(i)->text().toUtf8().constData());
             std::fflush(stdout);
         }
-        ShutDown(settings, 0);  // the visitor plays until players can be chosen
+        ShutDown(settings, hooks.playerCodeSlot ? hooks.playerCodeSlot() : 0);
         timer.stop();
     });
     closeOnQuitSignals(&window);

@@ -390,6 +390,7 @@ void MainWindow::syncView() {
     for (int i = 1; i <= 5; ++i)
         panels_[i]->setText(QString::fromStdString(v.panels[i]));
 
+    menu_.haikyu->setChecked(v.data.visible);  // checked while the per-ball list shows
     for (int level = 1; level <= 10; ++level) {
         menu_.level[level]->setEnabled(v.menus.levelEnabled[level]);
         menu_.level[level]->setChecked(v.menus.levelChecked[level]);

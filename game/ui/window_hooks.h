@@ -21,6 +21,7 @@ class WindowHooks final : public GameHooks {
     // Slots of the players and rankings part.
     std::function<std::string()> playerNameSlot;
     std::function<int()> playerHandicapSlot;
+    std::function<int()> playerCodeSlot;  // stored at shut-down
     std::function<bool()> isSameAsLastRankedSlot;
     std::function<void()> rankGameSlot;
     std::function<void()> keepCurrentPlayerSlot;

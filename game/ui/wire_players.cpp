@@ -22,7 +22,6 @@ namespace zephron::ui {
 namespace {
 
 constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
-constexpr int kMenuCheckMs = 50;
 
 class PlayersPart {
   public:
@@ -85,20 +84,13 @@ class PlayersPart {
         window_.provide(UiCommand::PlayerSelect, [this] { openPlayerSelect(); });
         window_.provide(UiCommand::MergeRankings, [this] { openMerge(); });
 
-        // The per-ball list entry is checked while its window shows.
-        QObject::connect(&menuCheck_, &QTimer::timeout, &window_,
-                         [this] { window_.menu().haikyu->setChecked(engine_.view().data.visible); });
-        menuCheck_.start(kMenuCheckMs);
         // Every other window closes with the main window.
         QObject::connect(&window_, &MainWindow::closing, data_, [this] {
             data_->hide();
             if (rankingWindow_)
                 rankingWindow_->hide();
         });
-        // The player's code is stored when the program ends, after the window's own shut-down.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
-            settings_.writeNumber(setting::PlayerCode, roster_.current().playerCode);
-        });
+        hooks_.playerCodeSlot = [this] { return roster_.current().playerCode; };
     }
 
   private:
@@ -251,7 +243,6 @@ class PlayersPart {
     PlayerRecord kept_ = VisitorPlayer();
     QPointer<RankingWindow> rankingWindow_;
     DataWindow* data_ = nullptr;
-    QTimer menuCheck_;
 };
 
 }  // namespace
