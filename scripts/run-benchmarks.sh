@@ -23,7 +23,7 @@ json="$build/bench/core_bench.json"
 # The window shell's timing (tick regularity, tick work with repaint, start-up, idle cost).
 if [ -x "$build/bench/ui_bench" ]; then
   echo
-  QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/ui_bench" 2>/dev/null
+  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" 2>/dev/null  # two threads: not pinned
 fi
 
 python3 - "$json" <<'PY'

@@ -1,9 +1,15 @@
-// The periodic tick on the window thread: a precise QTimer in place of the multimedia timer.
+// The periodic tick on the window thread, in place of the multimedia timer. A pacing thread
+// wakes at absolute deadlines (so the period does not drift or round to whole milliseconds)
+// and hands each tick to the window thread; a tick that falls due while the previous one is
+// still waiting or running is dropped, never queued behind it.
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "ports.h"
 
@@ -13,6 +19,7 @@ class QtTickTimer final : public QObject, public TickTimer {
     Q_OBJECT
   public:
     explicit QtTickTimer(QObject* parent = nullptr);
+    ~QtTickTimer() override;
 
     int minPeriod() const override { return 1; }
     int maxPeriod() const override { return 1000; }
@@ -23,11 +30,17 @@ class QtTickTimer final : public QObject, public TickTimer {
     void setAfterEach(std::function<void()> afterEach) { afterEach_ = std::move(afterEach); }
 
   private:
-    void fire();
+    void pace(int periodMs, unsigned generation);
+    void fire(unsigned generation);
 
-    QTimer timer_;
     std::function<void()> onTick_;
     std::function<void()> afterEach_;
+    std::thread pacer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::atomic<bool> tickWaiting_{false};
+    unsigned generation_ = 0;  // read and written on the window thread only
 };
 
 }  // namespace zephron::ui
