@@ -227,6 +227,12 @@ void GameEngine::LeaveReplay() {
     SelectLevel(s_.menuLevel);
 }
 
+void GameEngine::ForgetRecordedSwings() {
+    clearRecordedSwings();
+    v_.menus.replaySave = false;
+    touch();
+}
+
 void GameEngine::setDataWindowVisible(bool visible) {
     v_.data.visible = visible;
     touch();

@@ -114,6 +114,9 @@ class GameEngine {
     bool playAllRunning() const { return playAllRunning_; }
     // "終了" of the per-ball list: leave replay mode.
     void LeaveReplay();
+    // The ranking window opened from the menu closes: its entry's record can no longer be
+    // replayed or saved from the main window.
+    void ForgetRecordedSwings();
     // The per-ball list window shown or hidden from the menu.
     void setDataWindowVisible(bool visible);
 

@@ -271,10 +271,8 @@ void RankingWindow::done(int result) {
         closing_ = true;
         refresh_.stop();
         const bool fromMenu = !fromStep_;
-        if (fromMenu) {
-            for (int i = 1; i <= 10; ++i)
-                engine_.replay().swingMark[static_cast<std::size_t>(i)] = -1;
-        }
+        if (fromMenu)
+            engine_.ForgetRecordedSwings();
         if (fromMenu || engine_.state().gameMode == ModeReplay)
             engine_.SelectLevel(engine_.state().menuLevel);
         if (host_.restorePlayer)

@@ -159,6 +159,15 @@ TEST_F(ReplayTest, AFileWithAPitcherRecordShowsThePitchersName) {
     EXPECT_EQ(view().pitcherName, "ゴンザレス");
 }
 
+TEST_F(ReplayTest, ARankingEntryClosedFromTheMenuCanNoLongerBeSaved) {
+    playAndSave(1, 8);
+    ASSERT_TRUE(view().menus.replaySave);
+    engine.ForgetRecordedSwings();
+    EXPECT_FALSE(view().menus.replaySave);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(engine.replay().swingMark[i], -1);
+}
+
 TEST_F(ReplayTest, AMissingFileChangesNothing) {
     EXPECT_FALSE(engine.OpenReplayFile((dir / "nothing.rpy").string()));
     EXPECT_EQ(state().gameMode, ModeIndividual);
