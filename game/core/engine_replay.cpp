@@ -148,16 +148,7 @@ void GameEngine::PlayRecordedBall(int n) {
     s_.ballsLeft = static_cast<std::int16_t>(11 - n);
     setReplayControls(false);
 
-    int score = 0;
-    for (int g = 1; g < n; ++g) {
-        score +=
-            SimulateBall(SpeedCodeToType(replay_.speedCode[g]), replay_.stopCode[g] - '0',
-                         replay_.specialCode[g] - '0', replay_.swingMark[g], replay_.stepsOf(g), false, true);
-    }
-    s_.score = static_cast<std::int16_t>(score);
-    v_.panels[4] = "残り:" + std::to_string(s_.ballsLeft) + "球";
-    writePanelFive();
-    v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
+    showScoreBeforeRecordedBall(n, 0);
 
     const int speed = SpeedCodeToType(replay_.speedCode[n]);
     s_.chanceBall = n == 10 ? 1 : 0;
@@ -172,6 +163,21 @@ void GameEngine::PlayRecordedBall(int n) {
                    static_cast<std::int16_t>(replay_.specialCode[n] - '0')},
                   replay_.stepsOf(n));
     });
+}
+
+// The score of the recorded balls before ball `ball`, recomputed silently from `start`, and the
+// panels and score label that show it before the ball is thrown again.
+void GameEngine::showScoreBeforeRecordedBall(int ball, int start) {
+    int score = start;
+    for (int g = 1; g < ball; ++g) {
+        score +=
+            SimulateBall(SpeedCodeToType(replay_.speedCode[g]), replay_.stopCode[g] - '0',
+                         replay_.specialCode[g] - '0', replay_.swingMark[g], replay_.stepsOf(g), false, true);
+    }
+    s_.score = static_cast<std::int16_t>(score);
+    v_.panels[4] = "残り:" + std::to_string(s_.ballsLeft) + "球";
+    writePanelFive();
+    v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
 }
 
 void GameEngine::TogglePlayAll() {

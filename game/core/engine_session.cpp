@@ -289,18 +289,8 @@ void GameEngine::OneBallReplay(int speed) {
     s_.ballsLeft = static_cast<std::int16_t>(b + 1);
     const int k = 10 - b;
 
-    int score = 0;
-    if (s_.savedMode == ModePennant && io_.hooks.pennantScoreHandicapOn())
-        score = replay_.startScore;
-    for (int g = 1; g < k; ++g) {
-        score +=
-            SimulateBall(SpeedCodeToType(replay_.speedCode[g]), replay_.stopCode[g] - '0',
-                         replay_.specialCode[g] - '0', replay_.swingMark[g], replay_.stepsOf(g), false, true);
-    }
-    s_.score = static_cast<std::int16_t>(score);
-    v_.panels[4] = "残り:" + std::to_string(s_.ballsLeft) + "球";
-    writePanelFive();
-    v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
+    const bool handicap = s_.savedMode == ModePennant && io_.hooks.pennantScoreHandicapOn();
+    showScoreBeforeRecordedBall(k, handicap ? replay_.startScore : 0);
 
     s_.chanceBall = s_.ballsLeft == 1 ? 1 : 0;
     const int speedType = SpeedCodeToType(replay_.speedCode[k]);

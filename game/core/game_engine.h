@@ -160,6 +160,7 @@ class GameEngine {
 
     // Replays.
     void setReplayControls(bool enabled);
+    void showScoreBeforeRecordedBall(int ball, int start);
     void playAllTick();
     void clearRecordedSwings();
 
