@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "replay_report.h"
+#include "tool_text.h"
 
 namespace {
 
@@ -21,28 +22,18 @@ void printUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    bool optionsDone = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsDone) {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            printUsage(std::cout);
-            return kAllPass;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "zpcheck: unknown option " << arg << "\n";
-            printUsage(std::cerr);
-            return kUsageOrReadError;
-        } else {
-            files.push_back(arg);
-        }
+    const auto args = zephron::tools::ParseToolArguments(argc, argv, {"--json"});
+    if (!args.unknownOption.empty()) {
+        std::cerr << "zpcheck: unknown option " << args.unknownOption << "\n";
+        printUsage(std::cerr);
+        return kUsageOrReadError;
     }
+    if (args.help) {
+        printUsage(std::cout);
+        return kAllPass;
+    }
+    const bool json = args.flags.count("--json") == 1;
+    const std::vector<std::string>& files = args.files;
     if (files.empty()) {
         printUsage(std::cerr);
         return kUsageOrReadError;

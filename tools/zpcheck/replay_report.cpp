@@ -1,4 +1,5 @@
 #include "replay_report.h"
+#include "tool_text.h"
 
 #include <sstream>
 
@@ -12,38 +13,6 @@ std::string trimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
         s.pop_back();
     return s;
-}
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace
@@ -113,7 +82,7 @@ std::string FormatText(const ReplayReport& r) {
 
 std::string FormatJson(const ReplayReport& r) {
     std::ostringstream out;
-    out << "{\"file\":" << jsonString(r.file) << ",\"valid\":" << (r.valid ? "true" : "false")
+    out << "{\"file\":" << tools::JsonString(r.file) << ",\"valid\":" << (r.valid ? "true" : "false")
         << ",\"level\":";
     if (r.level) {
         out << *r.level;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ranking_report.h"
+#include "tool_text.h"
 
 #ifdef ZPRANK_WINDOW
 #include <sys/stat.h>
@@ -44,31 +45,19 @@ bool windowWanted() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    bool text = false;
-    bool optionsDone = false;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsDone) {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "--help" || arg == "-h") {
-            printUsage(std::cout);
-            return kOk;
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--text") {
-            text = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "zprank: unknown option " << arg << "\n";
-            printUsage(std::cerr);
-            return kUsageOrReadError;
-        } else {
-            files.push_back(arg);
-        }
+    const auto args = zephron::tools::ParseToolArguments(argc, argv, {"--json", "--text"});
+    if (!args.unknownOption.empty()) {
+        std::cerr << "zprank: unknown option " << args.unknownOption << "\n";
+        printUsage(std::cerr);
+        return kUsageOrReadError;
     }
+    if (args.help) {
+        printUsage(std::cout);
+        return kOk;
+    }
+    const bool json = args.flags.count("--json") == 1;
+    const bool text = args.flags.count("--text") == 1;
+    const std::vector<std::string>& files = args.files;
     if (files.size() != 1) {
         printUsage(std::cerr);
         return kUsageOrReadError;

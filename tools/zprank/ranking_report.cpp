@@ -1,4 +1,5 @@
 #include "ranking_report.h"
+#include "tool_text.h"
 
 #include <cstdio>
 #include <sstream>
@@ -6,32 +7,7 @@
 #include "sjis.h"
 
 namespace zephron::zprank {
-namespace {
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<EntryReport> ReportRankingTable(const RankingTable& table) {
     std::vector<EntryReport> entries;
@@ -66,7 +42,8 @@ std::optional<std::vector<EntryReport>> ReportRankingFile(const std::string& pat
 std::string FormatJson(const EntryReport& e) {
     std::ostringstream out;
     out << "{\"level\":" << e.level << ",\"rank\":" << e.rank << ",\"score\":" << e.score
-        << ",\"name\":" << jsonString(e.name) << ",\"date\":" << jsonString(e.date) << ",\"points\":[";
+        << ",\"name\":" << tools::JsonString(e.name) << ",\"date\":" << tools::JsonString(e.date)
+        << ",\"points\":[";
     for (std::size_t i = 0; i < e.points.size(); ++i)
         out << (i ? "," : "") << e.points[i];
     out << "],\"replayValid\":" << (e.replayValid ? "true" : "false") << '}';
