@@ -7,12 +7,14 @@
 namespace zephron::ui {
 namespace {
 
-QString startPath(const FileDialogSpec& spec) {
-    return QDir(QString::fromStdString(spec.folder)).filePath(QString::fromStdString(spec.fileName));
+QString startPath(const FileDialogRequest& request) {
+    return QDir(QString::fromStdString(request.folder)).filePath(QString::fromStdString(request.fileName));
 }
 
-std::optional<std::string> ask(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString::fromStdString(spec.title), startPath(spec), QtFilter(spec.filter));
+std::optional<std::string> ask(QWidget* parent, const FileDialogRequest& request,
+                               QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString::fromStdString(request.title), startPath(request),
+                       QtFilter(request.filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The game asks about replacing a file in its own words.
@@ -34,12 +36,12 @@ QString QtFilter(const std::string& filter) {
     return text.left(bar) + QStringLiteral(" (") + patterns + QStringLiteral(")");
 }
 
-std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogSpec& spec) {
-    return ask(parent, spec, QFileDialog::AcceptOpen);
+std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogRequest& request) {
+    return ask(parent, request, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogSpec& spec) {
-    return ask(parent, spec, QFileDialog::AcceptSave);
+std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogRequest& request) {
+    return ask(parent, request, QFileDialog::AcceptSave);
 }
 
 QColor ClassColour(PointClass pointClass) {

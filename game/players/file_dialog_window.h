@@ -1,5 +1,5 @@
 // What the windows of the players part share: the open and save dialogs built from a
-// FileDialogSpec, the colours of the point classes, and a window without a close box.
+// FileDialogRequest, the colours of the point classes, and a window without a close box.
 #pragma once
 
 #include <QColor>
@@ -19,8 +19,8 @@ QString QtFilter(const std::string& filter);
 
 // The open and save dialogs; nullopt when cancelled. The save dialog does not ask about an
 // existing file itself: the caller asks in the game's words.
-std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogSpec& spec);
-std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogSpec& spec);
+std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogRequest& request);
+std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogRequest& request);
 
 QColor ClassColour(PointClass pointClass);
 QColor SwatchColour(Swatch swatch);

@@ -32,23 +32,23 @@ int FileMergeModel::helpTopic() const {
     return kind_ == MergeKind::Ranking ? 33 : 62;
 }
 
-FileDialogSpec FileMergeModel::dialog(const char* title) const {
+FileDialogRequest FileMergeModel::dialog(const char* title) const {
     const bool ranking = kind_ == MergeKind::Ranking;
-    FileDialogSpec spec =
+    FileDialogRequest request =
         ranking ? DialogStartAt(settings_.rankingPath(), settings_.programFolder(), "ZEPHRON.RNK")
                 : DialogStartAt(settings_.pennantPath(), settings_.programFolder(), "ZEPHRON.SAV");
-    spec.title = title;
-    spec.filter =
+    request.title = title;
+    request.filter =
         ranking ? "ランキングファイル(*.rnk;*.rk2)|*.rnk;*.rk2" : "ペナントデータファイル(*.sav)|*.sav";
-    return spec;
+    return request;
 }
 
-FileDialogSpec FileMergeModel::baseDialog() const {
+FileDialogRequest FileMergeModel::baseDialog() const {
     return dialog(kind_ == MergeKind::Ranking ? "元になるランキングファイルの指定"
                                               : "元になるペナントデータファイルの指定");
 }
 
-FileDialogSpec FileMergeModel::addDialog() const {
+FileDialogRequest FileMergeModel::addDialog() const {
     return dialog(kind_ == MergeKind::Ranking ? "マージするランキングファイルの指定"
                                               : "マージするペナントデータファイルの指定");
 }

@@ -31,8 +31,8 @@ class FileMergeModel {
     int helpTopic() const;
 
     // The open dialogs of "選択" (the base file) and "追加" (a file to merge).
-    FileDialogSpec baseDialog() const;
-    FileDialogSpec addDialog() const;
+    FileDialogRequest baseDialog() const;
+    FileDialogRequest addDialog() const;
 
     const std::string& basePath() const { return base_; }
     void setBase(const std::string& path) { base_ = path; }
@@ -50,7 +50,7 @@ class FileMergeModel {
     bool ok();
 
   private:
-    FileDialogSpec dialog(const char* title) const;
+    FileDialogRequest dialog(const char* title) const;
     bool merge();
 
     MergeKind kind_;

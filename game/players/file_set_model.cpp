@@ -34,18 +34,18 @@ std::string utf8Of(const std::filesystem::path& p) {
 
 }  // namespace
 
-FileDialogSpec DialogStartAt(const std::string& currentPath, const std::string& programFolder,
-                             const std::string& defaultName) {
-    FileDialogSpec spec;
+FileDialogRequest DialogStartAt(const std::string& currentPath, const std::string& programFolder,
+                                const std::string& defaultName) {
+    FileDialogRequest request;
     if (fileExists(currentPath)) {
         const auto p = pathFromUtf8(currentPath);
-        spec.folder = utf8Of(p.parent_path());
-        spec.fileName = utf8Of(p.filename());
+        request.folder = utf8Of(p.parent_path());
+        request.fileName = utf8Of(p.filename());
     } else {
-        spec.folder = programFolder;
-        spec.fileName = defaultName;
+        request.folder = programFolder;
+        request.fileName = defaultName;
     }
-    return spec;
+    return request;
 }
 
 int PathSettingKey(DataFile file) {
@@ -84,12 +84,12 @@ const std::string& FileSetModel::path(DataFile file) const {
     return paths_[static_cast<int>(file)];
 }
 
-FileDialogSpec FileSetModel::dialogFor(DataFile file) const {
+FileDialogRequest FileSetModel::dialogFor(DataFile file) const {
     const FileTexts texts = textsOf(file);
-    FileDialogSpec spec = DialogStartAt(path(file), settings_.programFolder(), texts.defaultName);
-    spec.title = texts.title;
-    spec.filter = texts.filter;
-    return spec;
+    FileDialogRequest request = DialogStartAt(path(file), settings_.programFolder(), texts.defaultName);
+    request.title = texts.title;
+    request.filter = texts.filter;
+    return request;
 }
 
 void FileSetModel::choose(DataFile file, const std::string& chosen) {

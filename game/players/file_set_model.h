@@ -24,7 +24,7 @@ class FileSetOpener {
 };
 
 // What an open or save dialog is given.
-struct FileDialogSpec {
+struct FileDialogRequest {
     std::string title;
     std::string filter;  // "caption|patterns"
     std::string folder;  // UTF-8
@@ -33,8 +33,8 @@ struct FileDialogSpec {
 
 // The folder and name an open dialog starts with for `currentPath`: its own folder and name
 // when the file exists, else the program folder and `defaultName`.
-FileDialogSpec DialogStartAt(const std::string& currentPath, const std::string& programFolder,
-                             const std::string& defaultName);
+FileDialogRequest DialogStartAt(const std::string& currentPath, const std::string& programFolder,
+                                const std::string& defaultName);
 
 // The settings key that holds the path of a data file.
 int PathSettingKey(DataFile file);
@@ -59,7 +59,7 @@ class FileSetModel {
     const std::string& path(DataFile file) const;
 
     // The open dialog of a "選択" button.
-    FileDialogSpec dialogFor(DataFile file) const;
+    FileDialogRequest dialogFor(DataFile file) const;
     // A path chosen in that dialog (it may name a file that does not exist yet).
     void choose(DataFile file, const std::string& path);
 

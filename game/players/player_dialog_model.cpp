@@ -54,13 +54,13 @@ void PlayerDialogModel::select(int position) {
     changeDeleteEnabled_ = position != 0;
 }
 
-FileDialogSpec PlayerDialogModel::faceFileDialog(const std::string& programFolder) {
-    FileDialogSpec spec;
-    spec.title = "顔ファイルの指定";
-    spec.filter = "画像ファイル(*.jpg;*.bmp;*.gif)|*.jpg;*.bmp;*.gif";
-    spec.folder = programFolder + "/bmp";
-    spec.fileName = "Default.jpg";
-    return spec;
+FileDialogRequest PlayerDialogModel::faceFileDialog(const std::string& programFolder) {
+    FileDialogRequest request;
+    request.title = "顔ファイルの指定";
+    request.filter = "画像ファイル(*.jpg;*.bmp;*.gif)|*.jpg;*.bmp;*.gif";
+    request.folder = programFolder + "/bmp";
+    request.fileName = "Default.jpg";
+    return request;
 }
 
 void PlayerDialogModel::warn(const std::string& title, const std::string& text) {

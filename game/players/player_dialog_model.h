@@ -51,7 +51,7 @@ class PlayerDialogModel {
     PlayerDialogOutcome remove();          // 削除
 
     // The open dialog of "選択" for the face file; the chosen path goes into the face box.
-    static FileDialogSpec faceFileDialog(const std::string& programFolder);
+    static FileDialogRequest faceFileDialog(const std::string& programFolder);
     void faceChosen(const std::string& path) { boxes_.face = path; }
 
   private:

@@ -168,12 +168,12 @@ class PlayersPart {
         rankingWindow_->show();
     }
 
-    FileDialogSpec replayDialog(const char* title, const char* defaultName) const {
-        FileDialogSpec spec =
+    FileDialogRequest replayDialog(const char* title, const char* defaultName) const {
+        FileDialogRequest request =
             DialogStartAt(settings_.replayPath(), programFolder_.toStdString(), defaultName);
-        spec.title = title;
-        spec.filter = kReplayFilter;
-        return spec;
+        request.title = title;
+        request.filter = kReplayFilter;
+        return request;
     }
 
     void openReplay() {

@@ -31,14 +31,14 @@ TEST(WavFile, ReadsEveryPcmLayout) {
         {1, 2, 44100, 8, 17},
         {1, 2, 8000, 16, 1},
     };
-    for (const WavSpec& spec : cases) {
-        SCOPED_TRACE(::testing::Message() << spec.channels << " ch, " << spec.bits << " bit");
-        const WavResult r = ParseWav(MakeWav(spec));
+    for (const WavSpec& format : cases) {
+        SCOPED_TRACE(::testing::Message() << format.channels << " ch, " << format.bits << " bit");
+        const WavResult r = ParseWav(MakeWav(format));
         const WavSound& s = Sound(r);
-        EXPECT_EQ(s.channels, spec.channels);
-        EXPECT_EQ(s.bitsPerSample, spec.bits);
-        EXPECT_EQ(s.sampleRate, static_cast<int>(spec.sampleRate));
-        EXPECT_EQ(s.frameCount(), spec.frames);
+        EXPECT_EQ(s.channels, format.channels);
+        EXPECT_EQ(s.bitsPerSample, format.bits);
+        EXPECT_EQ(s.sampleRate, static_cast<int>(format.sampleRate));
+        EXPECT_EQ(s.frameCount(), format.frames);
     }
 }
 
@@ -55,13 +55,13 @@ TEST(WavFile, SixteenBitSamplesComeOutInMachineOrder) {
 }
 
 TEST(WavFile, SkipsOtherChunksAndTheirPadding) {
-    const WavSpec spec{1, 1, 11025, 8, 10};
+    const WavSpec format{1, 1, 11025, 8, 10};
     ByteWriter w;
     w.tag("RIFF").u32(0).tag("WAVE");              // a wrong RIFF size is common and harmless
     w.tag("LIST").u32(3).fill(3, 'x').fill(1, 0);  // odd size plus one pad byte
-    w = test_support::FmtChunk(w, spec);
+    w = test_support::FmtChunk(w, format);
     w.tag("fact").u32(4).u32(10);
-    const auto data = test_support::SampleData(spec);
+    const auto data = test_support::SampleData(format);
     w.tag("data").u32(static_cast<std::uint32_t>(data.size()));
     w.bytes.insert(w.bytes.end(), data.begin(), data.end());
     EXPECT_EQ(Sound(ParseWav(w.bytes)).frameCount(), 10u);

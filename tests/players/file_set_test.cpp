@@ -66,20 +66,20 @@ TEST_F(FileSetTest, FromTheMenuOkStoresAllThreeAndLoadsThem) {
 
 TEST_F(FileSetTest, TheFileDialogsStartAtTheFileOrAtTheDefaultInTheProgramFolder) {
     FileSetModel model(FileSetMode::All, settings, prompter);
-    FileDialogSpec spec = model.dialogFor(DataFile::AllTime);
-    EXPECT_EQ(spec.title, "歴代ランキングファイルの指定");
-    EXPECT_EQ(spec.filter, "歴代ランキングファイル(*.rk2)|*.rk2");
-    EXPECT_EQ(spec.folder, folder.path());
-    EXPECT_EQ(spec.fileName, "ZEPHRON.RK2");
+    FileDialogRequest request = model.dialogFor(DataFile::AllTime);
+    EXPECT_EQ(request.title, "歴代ランキングファイルの指定");
+    EXPECT_EQ(request.filter, "歴代ランキングファイル(*.rk2)|*.rk2");
+    EXPECT_EQ(request.folder, folder.path());
+    EXPECT_EQ(request.fileName, "ZEPHRON.RK2");
 
     fs::create_directories(folder.file("data"));
     writeAll(folder.file("data/mine.dat"), Bytes(128, 0));
     model.choose(DataFile::Player, folder.file("data/mine.dat"));
-    spec = model.dialogFor(DataFile::Player);
-    EXPECT_EQ(spec.title, "プレーヤーファイルの指定");
-    EXPECT_EQ(spec.filter, "プレーヤーファイル(*.dat)|*.dat");
-    EXPECT_EQ(spec.folder, folder.file("data"));
-    EXPECT_EQ(spec.fileName, "mine.dat");
+    request = model.dialogFor(DataFile::Player);
+    EXPECT_EQ(request.title, "プレーヤーファイルの指定");
+    EXPECT_EQ(request.filter, "プレーヤーファイル(*.dat)|*.dat");
+    EXPECT_EQ(request.folder, folder.file("data"));
+    EXPECT_EQ(request.fileName, "mine.dat");
 }
 
 TEST_F(FileSetTest, APathTheSettingsCannotHoldKeepsTheDialogOpen) {
