@@ -11,7 +11,6 @@
 namespace zephron::ui {
 namespace {
 
-constexpr int kRefreshMs = 50;
 constexpr int kWidthWithReplays = 7065;
 
 }  // namespace
@@ -76,8 +75,6 @@ DataWindow::DataWindow(GameEngine& engine, QWidget* parent)
     for (QPushButton* b : findChildren<QPushButton*>())
         b->installEventFilter(this);
 
-    connect(&refresh_, &QTimer::timeout, this, &DataWindow::sync);
-    refresh_.start(kRefreshMs);
     sync();
 }
 

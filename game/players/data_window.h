@@ -18,7 +18,8 @@ class DataWindow final : public QWidget {
   public:
     explicit DataWindow(GameEngine& engine, QWidget* parent = nullptr);
 
-    // Shows, hides and fills the window as the view state says.
+    // Shows, hides and fills the window as the view state says; the program calls it whenever
+    // the main window has brought itself up to date.
     void sync();
 
     QLabel* pointsLabel(int ball) const { return points_[ball - 1]; }
@@ -40,7 +41,6 @@ class DataWindow final : public QWidget {
     QPushButton* playAll_ = nullptr;
     QPushButton* back_ = nullptr;
     QWidget* replayColumn_ = nullptr;
-    QTimer refresh_;
     std::uint64_t shown_ = ~std::uint64_t{0};
 };
 

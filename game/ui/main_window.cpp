@@ -406,6 +406,7 @@ void MainWindow::syncView() {
     if (field_->background() != s.backgroundColour)
         field_->setBackground(s.backgroundColour);
     field_->update();
+    emit viewChanged();
 }
 
 void MainWindow::command(UiCommand command) {

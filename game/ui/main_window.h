@@ -90,6 +90,8 @@ class MainWindow final : public QMainWindow {
   signals:
     // The window is about to close and end the program.
     void closing();
+    // The view state changed and the window has shown it; other windows follow it from here.
+    void viewChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 #include "app_parts.h"
 #include "data_window.h"
@@ -71,6 +73,13 @@ class PlayersPart {
         };
 
         data_ = new DataWindow(engine_, &window_);
+        QObject::connect(&window_, &MainWindow::viewChanged, data_, &DataWindow::sync);
+        // What the list's buttons change in the game shows on the main window at once.
+        std::vector<QPushButton*> dataButtons{data_->playAllButton(), data_->backButton()};
+        for (int ball = 1; ball <= 10; ++ball)
+            dataButtons.push_back(data_->playButton(ball));
+        for (QPushButton* button : dataButtons)
+            QObject::connect(button, &QPushButton::clicked, &window_, &MainWindow::syncView);
         window_.provide(UiCommand::Ranking, [this] { openRankingWindow(RankingList::Ranking); });
         window_.provide(UiCommand::AllTimeRanking, [this] { openRankingWindow(RankingList::AllTime); });
         window_.provide(UiCommand::PerBallList, [this] {
