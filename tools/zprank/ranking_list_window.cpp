@@ -3,26 +3,11 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "file_dialog_window.h"
+
 namespace zephron::zprank {
-namespace {
 
-QColor classColour(PointClass c) {
-    switch (c) {
-        case PointClass::HomeRun:
-            return Qt::red;
-        case PointClass::Strong:
-            return Qt::yellow;
-        case PointClass::Hit:
-            return Qt::green;
-        case PointClass::Weak:
-            return Qt::cyan;
-        case PointClass::Miss:
-            break;
-    }
-    return Qt::magenta;
-}
-
-}  // namespace
+using ui::ClassColour;
 
 RankingListWindow::RankingListWindow(const QString& path, const std::vector<EntryReport>& entries,
                                      QWidget* parent)
@@ -56,7 +41,7 @@ RankingListWindow::RankingListWindow(const QString& path, const std::vector<Entr
             put(e.replayValid ? QStringLiteral("○") : QString());
             for (std::size_t ball = 0; ball < e.points.size(); ++ball) {
                 auto* cell = new QTableWidgetItem(QString::number(e.points[ball]));
-                cell->setBackground(classColour(ClassifyBall(e.points[ball], static_cast<int>(ball) + 1)));
+                cell->setBackground(ClassColour(ClassifyBall(e.points[ball], static_cast<int>(ball) + 1)));
                 table->setItem(row, column++, cell);
             }
         }
