@@ -11,18 +11,13 @@
 #include <iterator>
 #include <string>
 
+#include "../support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using zephron::testing::onPath;
 
 // Arguments: home, program, picture grabber, output folder. Without a window manager the
 // windows keep the places Qt gives them, so the buttons are clicked by their position.
@@ -81,8 +76,9 @@ TEST(ProgramRun, AGameIsRankedReplayedFromTheRankingWindowSavedAndOpenedAgain) {
                                 home.string() + "' '" + ZEPHRON_PROGRAM + "' '" + SCREEN_GRAB + "' '" +
                                 out.string() + "'";
     const int status = std::system(command.c_str());
-    const std::string report = readFile(home / "stdout.txt");
-    ASSERT_EQ(status, 0) << readFile(home / "failed.txt") << report << readFile(home / "stderr.txt");
+    const std::string report = zephron::testing::readTextFile(home / "stdout.txt");
+    ASSERT_EQ(status, 0) << zephron::testing::readTextFile(home / "failed.txt") << report
+                         << zephron::testing::readTextFile(home / "stderr.txt");
 
     EXPECT_NE(report.find("＜リプレイモード＞"), std::string::npos) << report;
     EXPECT_EQ(fs::file_size(home / "game.rpy"), 258u);
@@ -92,7 +88,7 @@ TEST(ProgramRun, AGameIsRankedReplayedFromTheRankingWindowSavedAndOpenedAgain) {
         const std::string zprank =
             std::string("'") + ZPRANK + "' --json '" + (home / file).string() + "' > '" + listing + "'";
         ASSERT_EQ(std::system(zprank.c_str()), 0);
-        const std::string json = readFile(listing);
+        const std::string json = zephron::testing::readTextFile(listing);
         const auto first = json.substr(0, json.find('\n'));
         EXPECT_NE(first.find("\"Taro\""), std::string::npos) << first;
     }

@@ -10,18 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "../support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using zephron::testing::onPath;
 
 // The keys a player types: K turns the comment on, then space readies the batter, throws,
 // and swings a moment after the release.
@@ -61,8 +56,8 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
                                 home.string() + "' '" + ZEPHRON_PROGRAM + "' '" + shot.string() + "'";
     const int status = std::system(command.c_str());
-    const std::string out = readFile(home / "stdout.txt");
-    ASSERT_EQ(status, 0) << out << readFile(home / "stderr.txt");
+    const std::string out = zephron::testing::readTextFile(home / "stdout.txt");
+    ASSERT_EQ(status, 0) << out << zephron::testing::readTextFile(home / "stderr.txt");
 
     EXPECT_NE(out.find("title: ザルバト Ver"), std::string::npos) << out;
     EXPECT_NE(out.find("panel4: 残り: 9球"), std::string::npos) << "one ball was played\n" << out;
@@ -81,7 +76,7 @@ TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(prefix / "bin/zephron"));
     EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/zephron.svg"));
-    const std::string desktop = readFile(prefix / "share/applications/zephron.desktop");
+    const std::string desktop = zephron::testing::readTextFile(prefix / "share/applications/zephron.desktop");
     EXPECT_NE(desktop.find("Exec=zephron"), std::string::npos);
     EXPECT_NE(desktop.find("Icon=zephron"), std::string::npos);
     if (fs::exists(fs::path(ZEPHRON_SOURCE_ASSETS) / "pictures")) {
