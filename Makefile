@@ -21,7 +21,7 @@ build: configure
 # copied beside the program by the build.
 run: build
 	@mkdir -p $(BUILD)/home
-	@ZEPHRON_HOME=$(abspath $(BUILD))/home $(BUILD)/game/ui/zephron
+	@ZEPHRON_HOME=$(abspath $(BUILD))/home $(BUILD)/game/app/zephron
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -4,10 +4,12 @@
 
 #include <vector>
 
-#include "pitch_draw.h"
-#include "pitch_tables.h"
-#include "replay_record.h"
-#include "simulate.h"
+#include "core/pitch_draw.h"
+#include "core/pitch_tables.h"
+#include "core/replay_record.h"
+#include "core/simulate.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

@@ -13,18 +13,20 @@
 #include <cstdio>
 #include <vector>
 
-#include "game_engine.h"
-#include "main_window.h"
-#include "picture_book.h"
-#include "ports.h"
-#include "qt_scheduler.h"
-#include "qt_tick_timer.h"
-#include "random_source.h"
-#include "virtual_clock.h"
+#include "core/game_engine.h"
+#include "core/ports.h"
+#include "core/random_source.h"
+#include "core/virtual_clock.h"
+#include "kit/qt_scheduler.h"
+#include "kit/qt_tick_timer.h"
+#include "ui/main_window.h"
+#include "ui/picture_book.h"
+
+using namespace zephron;
+using namespace zephron::core;
 
 namespace {
 
-using namespace zephron;
 using Clock = std::chrono::steady_clock;
 
 double percentile(std::vector<double> v, double p) {
@@ -41,7 +43,7 @@ double processCpuSeconds() {
 
 // Intervals between ticks of the real tick timer at `period`, for `ticks` ticks.
 void measureTickRegularity(int period, int ticks) {
-    ui::QtTickTimer timer;
+    kit::QtTickTimer timer;
     std::vector<double> deviation;
     auto last = Clock::now();
     int seen = -1;
@@ -77,7 +79,7 @@ int main(int argc, char* argv[]) {
     SeededRandom random(7);
     GameHooks hooks;
     GameEngine engine({clock, clock, sound, prompter, random, hooks});
-    ui::PictureBook pictures(QCoreApplication::applicationDirPath() + "/../game/ui");
+    ui::PictureBook pictures(QCoreApplication::applicationDirPath() + "/../game/app");
     ui::WindowEnvironment environment;
     environment.programFolder = home.path();
     const auto beforeWindow = Clock::now();

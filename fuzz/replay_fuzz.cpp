@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "pitch_draw.h"
-#include "pitch_tables.h"
-#include "replay_file.h"
-#include "simulate.h"
+#include "core/pitch_draw.h"
+#include "core/pitch_tables.h"
+#include "core/replay_file.h"
+#include "core/simulate.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

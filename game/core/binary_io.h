@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zephron {
+namespace zephron::core {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -28,12 +28,9 @@ class RecordWriter {
         std::memcpy(&bits, &v, 8);
         putLittle(bits, 8);
     }
-    void putRaw(std::string_view raw) { bytes_.insert(bytes_.end(), raw.begin(), raw.end()); }
+    void putRaw(std::string_view raw);
     // A fixed-length text field: the bytes, cut or padded with spaces to `length`.
-    void putFixed(std::string_view raw, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i)
-            bytes_.push_back(i < raw.size() ? static_cast<std::uint8_t>(raw[i]) : ' ');
-    }
+    void putFixed(std::string_view raw, std::size_t length);
     // Pads the record with zero bytes up to `length`.
     void padTo(std::size_t length) {
         if (bytes_.size() < length)
@@ -42,10 +39,9 @@ class RecordWriter {
     const Bytes& bytes() const { return bytes_; }
 
   private:
-    void putLittle(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    // Out of line: inlined into a writer that starts empty, GCC 12 at -O3 takes the vector's
+    // growth for a write past its end (-Wstringop-overflow), a false alarm.
+    void putLittle(std::uint64_t v, int n);
     Bytes bytes_;
 };
 
@@ -102,4 +98,4 @@ bool fileExists(const std::string& path);
 // Paths are carried as UTF-8 text throughout the game.
 std::filesystem::path pathFromUtf8(const std::string& utf8);
 
-}  // namespace zephron
+}  // namespace zephron::core

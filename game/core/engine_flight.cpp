@@ -1,9 +1,9 @@
 // The flight of a ball, tick by tick: the movers of the specials, the swing and the batted ball.
 #include <algorithm>
 
-#include "game_engine.h"
+#include "core/game_engine.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr float kCloneOffset = 300;
@@ -242,4 +242,4 @@ void GameEngine::paintBalls(std::uint32_t fill) {
     touch();
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,9 +1,9 @@
 // Keys, mouse, the speed slider and the display settings of the main window.
 #include <cctype>
 
-#include "game_engine.h"
+#include "core/game_engine.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr int kBallSizes[6] = {0, 90, 120, 150, 210, 300};
@@ -206,4 +206,4 @@ void GameEngine::setUnlockedLevels(const std::array<bool, 11>& unlocked) {
     touch();
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,10 +1,10 @@
 // Throwing a ball: choosing the pitch, building its flight, the windup and the release.
-#include "game_engine.h"
-#include "pitch_tables.h"
-#include "simulate.h"
-#include "sound_rule.h"
+#include "core/game_engine.h"
+#include "core/pitch_tables.h"
+#include "core/simulate.h"
+#include "core/sound_rule.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr int kWindupFrameMs = 100;
@@ -163,4 +163,4 @@ void GameEngine::LayOutFlight() {
     hideAllBalls();
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

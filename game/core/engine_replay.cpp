@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game_engine.h"
-#include "judgment.h"
-#include "pitch_tables.h"
-#include "replay_file.h"
-#include "sjis.h"
+#include "core/game_engine.h"
+#include "core/judgment.h"
+#include "core/pitch_tables.h"
+#include "core/replay_file.h"
+#include "core/sjis.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr int kReplayWidth = 10545;
@@ -45,7 +45,7 @@ Swatch swatchFor(int points, bool tenthBall) {
 }  // namespace
 
 bool GameEngine::ValidateReplay() const {
-    return zephron::ValidateReplay(replay_);
+    return core::ValidateReplay(replay_);
 }
 
 bool GameEngine::OpenReplayFile(const std::string& path) {
@@ -255,4 +255,4 @@ void GameEngine::clearRecordedSwings() {
         replay_.swingMark[i] = -1;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

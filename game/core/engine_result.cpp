@@ -1,11 +1,11 @@
 // Judging the swing, settling the ball and counting the points up into the score.
 #include <cstdlib>
 
-#include "game_engine.h"
-#include "judgment.h"
-#include "pitch_tables.h"
+#include "core/game_engine.h"
+#include "core/judgment.h"
+#include "core/pitch_tables.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr int kCountUpPeriodMs = 5;
@@ -221,4 +221,4 @@ void GameEngine::CountUpTick() {
         s_.replaySound = 0;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

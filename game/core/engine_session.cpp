@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game_engine.h"
-#include "pitch_tables.h"
-#include "sjis.h"
+#include "core/game_engine.h"
+#include "core/pitch_tables.h"
+#include "core/sjis.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr int kVersionMajor = 1;
@@ -318,7 +318,7 @@ int GameEngine::SimulateBall(int speedType, int stopCount, int specialType, int 
     if (silent)
         s_.silentSim = 1;
     const SimulatedBall ball =
-        zephron::SimulateBall(speedType, stopCount, specialType, swingMark, steps, chanceBall);
+        core::SimulateBall(speedType, stopCount, specialType, swingMark, steps, chanceBall);
     if (ball.unknownSpeedType)
         message("球種エラー");
     s_.chanceBall = chanceBall ? 1 : 0;
@@ -428,4 +428,4 @@ void GameEngine::message(const std::string& text, const std::string& title, Mess
     io_.prompter.ask({title, text, icon, MessageButtons::Ok});
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

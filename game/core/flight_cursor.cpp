@@ -1,6 +1,6 @@
-#include "flight_cursor.h"
+#include "core/flight_cursor.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr float kWarpFrom = 3000;
@@ -85,4 +85,4 @@ int PlanReplaySwingTick(const Trajectory& t, int special, int warpTarget, int sw
     return -1;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

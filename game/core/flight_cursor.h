@@ -2,9 +2,9 @@
 // its warps, the stop skip of the returning warps and the phases of 分身２.
 #pragma once
 
-#include "trajectory.h"
+#include "core/trajectory.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct FlightCursor {
     int ballIndex = -1;
@@ -40,4 +40,4 @@ inline bool FlightOver(const Trajectory& t, int ballIndex) {
 // judging frame, three ticks later, at index `swingMark`; -1 when no tick does.
 int PlanReplaySwingTick(const Trajectory& t, int special, int warpTarget, int swingMark);
 
-}  // namespace zephron
+}  // namespace zephron::core

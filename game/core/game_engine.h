@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "flight_cursor.h"
-#include "game_hooks.h"
-#include "game_state.h"
-#include "pitch_draw.h"
-#include "ports.h"
-#include "random_source.h"
-#include "ranking_entry.h"
-#include "replay_record.h"
-#include "view_state.h"
+#include "core/flight_cursor.h"
+#include "core/game_hooks.h"
+#include "core/game_state.h"
+#include "core/pitch_draw.h"
+#include "core/ports.h"
+#include "core/random_source.h"
+#include "core/ranking_entry.h"
+#include "core/replay_record.h"
+#include "core/view_state.h"
 
-namespace zephron {
+namespace zephron::core {
 
 enum class Key { Space, Return, F2, F3, F4, F10, Other };
 enum class MouseButton { Left, Right };
@@ -201,4 +201,4 @@ class GameEngine {
     Scheduler::Id playAllTimer_ = 0;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

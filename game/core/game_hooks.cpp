@@ -1,9 +1,9 @@
-#include "game_hooks.h"
+#include "core/game_hooks.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace zephron {
+namespace zephron::core {
 
 std::int32_t DayNumber(int year, int month, int day) {
     using namespace std::chrono;
@@ -27,4 +27,4 @@ std::int32_t GameHooks::today() {
     return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "binary_io.h"
-#include "pitch_draw.h"
-#include "simulate.h"
+#include "core/binary_io.h"
+#include "core/pitch_draw.h"
+#include "core/simulate.h"
 
-namespace zephron {
+namespace zephron::core {
 
 // Windows and actions that the keys and menus of the main window ask for.
 enum class UiCommand {
@@ -92,4 +92,4 @@ class GameHooks {
 // Day number of a calendar date (days since 30 December 1899).
 std::int32_t DayNumber(int year, int month, int day);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "pitch_record.h"
-#include "trajectory.h"
+#include "core/pitch_record.h"
+#include "core/trajectory.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct GameState {
     std::int16_t gameMode = ModeIndividual;
@@ -67,4 +67,4 @@ struct GameState {
     std::int16_t menuLevel = 1;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

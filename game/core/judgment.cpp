@@ -1,8 +1,8 @@
-#include "judgment.h"
+#include "core/judgment.h"
 
 #include <iterator>
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 struct Band {
@@ -103,4 +103,4 @@ PointClass ClassifyPoints(int points, bool tenthBall) {
     return PointClass::HomeRun;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,7 +1,7 @@
 // Turning the ball's position at the judging frame into points and a timing class.
 #pragma once
 
-namespace zephron {
+namespace zephron::core {
 
 // Timing codes of a swing; reversed balls add kReversedOffset.
 namespace timing {
@@ -35,4 +35,4 @@ enum class PointClass { Miss, WeakHit, Hit, StrongHit, HomeRun };
 // Class of a ball's points; a positive tenth-ball value is halved (toward zero) first.
 PointClass ClassifyPoints(int points, bool tenthBall);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,8 +1,8 @@
-#include "pitch_draw.h"
+#include "core/pitch_draw.h"
 
 #include <initializer_list>
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 // A fresh RandomInt(n) whose drawn values in each {from, to, value} range become `value`;
@@ -165,4 +165,4 @@ int DecideSerious(RandomSource& random, int previousPoints) {
     return r <= threshold ? 1 : 0;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "pitch_record.h"
-#include "random_source.h"
+#include "core/pitch_record.h"
+#include "core/random_source.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct LevelDrawContext {
     int level = 1;
@@ -34,4 +34,4 @@ void DrawPitcherPitch(RandomSource& random, const PitcherPercentages& tables, Pi
 // 1 when the next ball of level 9 or 10 is serious, given the previous ball's points.
 int DecideSerious(RandomSource& random, int previousPoints);
 
-}  // namespace zephron
+}  // namespace zephron::core

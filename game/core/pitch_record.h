@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace zephron {
+namespace zephron::core {
 
 enum GameMode : std::int16_t {
     ModeIndividual = 1,
@@ -40,4 +40,4 @@ constexpr float kBoomerangTurn = 8455;
 constexpr float kEnd = 9400;
 }  // namespace field
 
-}  // namespace zephron
+}  // namespace zephron::core

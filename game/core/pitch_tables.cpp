@@ -1,8 +1,8 @@
-#include "pitch_tables.h"
+#include "core/pitch_tables.h"
 
 #include <array>
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 constexpr SpeedInfo kNormal[8] = {
@@ -104,4 +104,4 @@ std::string PitchName(const PitchRecord& pitch, std::vector<std::string>* errors
     return name + "魔球";
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

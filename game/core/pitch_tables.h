@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "pitch_record.h"
+#include "core/pitch_record.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct SpeedInfo {
     const char* namePart;  // UTF-8
@@ -35,4 +35,4 @@ const char* specialNamePart(int specialType);  // nullptr outside 0-9
 // names ("スピードエラー", "ストップエラー", "魔球エラー") are appended to `errors` when given.
 std::string PitchName(const PitchRecord& pitch, std::vector<std::string>* errors = nullptr);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zephron {
+namespace zephron::core {
 
 // A periodic high-resolution tick (the multimedia timer's place).
 class TickTimer {
@@ -83,4 +83,4 @@ class RecordingPrompter final : public Prompter {
     std::optional<MessageAnswer> nextAnswer;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,11 +1,11 @@
-#include "program_folder.h"
+#include "core/program_folder.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "binary_io.h"
+#include "core/binary_io.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 std::string toUtf8(const std::filesystem::path& path) {
@@ -48,4 +48,4 @@ std::string ProgramFile(const std::string& folder, std::string_view name) {
     return toUtf8(pathFromUtf8(folder) / pathFromUtf8(std::string(name)));
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zephron {
+namespace zephron::core {
 
 // The environment variable that names another program folder (tests, read-only installs).
 constexpr const char* kProgramFolderVariable = "ZEPHRON_HOME";
@@ -21,4 +21,4 @@ std::string RunningExecutablePath(std::string_view argv0);
 // `name` in `folder` (UTF-8).
 std::string ProgramFile(const std::string& folder, std::string_view name);
 
-}  // namespace zephron
+}  // namespace zephron::core

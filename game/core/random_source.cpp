@@ -1,8 +1,8 @@
-#include "random_source.h"
+#include "core/random_source.h"
 
 #include <chrono>
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 double uniform01(std::mt19937_64& engine) {
     // 53 random bits give every double in [0, 1) on a regular grid; never 1.0.
@@ -34,4 +34,4 @@ double SeededRandom::next() {
     return uniform01(engine_);
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-namespace zephron {
+namespace zephron::core {
 
 class RandomSource {
   public:
@@ -41,4 +41,4 @@ class SeededRandom final : public RandomSource {
     std::mt19937_64 engine_;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

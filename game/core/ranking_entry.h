@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zephron {
+namespace zephron::core {
 
 struct RankingEntry {
     std::int16_t score = -999;  // -999 marks an empty entry
@@ -19,4 +19,4 @@ struct RankingEntry {
     bool operator==(const RankingEntry&) const = default;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

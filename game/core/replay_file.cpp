@@ -1,6 +1,6 @@
-#include "replay_file.h"
+#include "core/replay_file.h"
 
-namespace zephron {
+namespace zephron::core {
 
 ReplayFile DecodeReplayFile(const Bytes& bytes) {
     ReplayFile file;
@@ -36,4 +36,4 @@ bool WriteReplayFile(const std::string& path, const ReplayFile& file) {
     return writeFileAtomically(path, EncodeReplayFile(file));
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

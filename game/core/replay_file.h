@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "replay_record.h"
+#include "core/replay_record.h"
 
-namespace zephron {
+namespace zephron::core {
 
 // A file longer than this holds a second record.
 constexpr std::size_t kReplayFileSecondRecordAfter = 500;
@@ -25,4 +25,4 @@ Bytes EncodeReplayFile(const ReplayFile& file);
 // Replaces the file as a whole; false when it cannot be written.
 bool WriteReplayFile(const std::string& path, const ReplayFile& file);
 
-}  // namespace zephron
+}  // namespace zephron::core

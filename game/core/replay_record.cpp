@@ -1,9 +1,9 @@
-#include "replay_record.h"
+#include "core/replay_record.h"
 
-#include "pitch_tables.h"
-#include "simulate.h"
+#include "core/pitch_tables.h"
+#include "core/simulate.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 bool isDigit(char c) {
@@ -143,4 +143,4 @@ bool ValidateReplay(const ReplayRecord& record) {
     return ReplayCheckFailure(record).empty();
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

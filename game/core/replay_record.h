@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "binary_io.h"
-#include "trajectory.h"
+#include "core/binary_io.h"
+#include "core/trajectory.h"
 
-namespace zephron {
+namespace zephron::core {
 
 constexpr std::size_t kReplayRecordSize = 258;
 constexpr std::int16_t kScoreNotFinished = -100;
@@ -60,4 +60,4 @@ std::array<BallCheck, 11> RecomputeBalls(const ReplayRecord& record);
 // Why a record fails the check, in plain words, or empty when it passes.
 std::string ReplayCheckFailure(const ReplayRecord& record);
 
-}  // namespace zephron
+}  // namespace zephron::core

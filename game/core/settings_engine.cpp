@@ -1,6 +1,6 @@
-#include "settings_engine.h"
+#include "core/settings_engine.h"
 
-namespace zephron {
+namespace zephron::core {
 
 void ApplySettings(const Settings& settings, GameEngine& engine) {
     engine.setBallSize(settings.ballSize());
@@ -14,4 +14,4 @@ void ApplySettings(const Settings& settings, GameEngine& engine) {
     state.panicMode = static_cast<std::int16_t>(settings.panicMode());
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,13 +1,13 @@
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "settings_keys.h"
-#include "sjis.h"
+#include "core/settings_keys.h"
+#include "core/sjis.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 // Writes `slot` at the record position of `key`, padding a short file with zeros up to it.
@@ -130,4 +130,4 @@ bool WriteRestartRecord(const std::string& path, const RestartRecord& row) {
     return writeSlot(path, row.key, EncodeRestartRecord(row));
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

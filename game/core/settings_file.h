@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "binary_io.h"
-#include "simulate.h"
+#include "core/binary_io.h"
+#include "core/simulate.h"
 
-namespace zephron {
+namespace zephron::core {
 
 constexpr std::size_t kSettingsSlotSize = 128;
 // Key and length take 4 bytes of the slot; a longer value would run into the next record.
@@ -67,4 +67,4 @@ bool WriteSetting(const std::string& path, int key, std::string_view utf8);
 // Writes a restart row into the slot named by its key (11-20); false for any other key.
 bool WriteRestartRecord(const std::string& path, const RestartRecord& row);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,7 +1,7 @@
 // The numbered records of the settings file "ZEPHRON.INI": record k holds setting k.
 #pragma once
 
-namespace zephron::setting {
+namespace zephron::core::setting {
 
 constexpr int RankingPath = 1;         // text: path of the ranking file
 constexpr int PlayerCode = 2;          // decimal text: the current player's code; "0" looks up code 1
@@ -40,4 +40,4 @@ constexpr bool IsTextKey(int key) {
     return key >= 1 && key <= Count && !IsRestartKey(key);
 }
 
-}  // namespace zephron::setting
+}  // namespace zephron::core::setting

@@ -1,11 +1,11 @@
-#include "settings_store.h"
+#include "core/settings_store.h"
 
 #include <climits>
 #include <utility>
 
-#include "program_folder.h"
+#include "core/program_folder.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 // The data file each path key defaults to, in the program folder.
@@ -253,4 +253,4 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
     return result;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

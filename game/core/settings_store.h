@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "settings_file.h"
-#include "settings_keys.h"
-#include "simulate.h"
+#include "core/settings_file.h"
+#include "core/settings_keys.h"
+#include "core/simulate.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct SettingsReadOptions {
     // While a pennant game runs, a re-read leaves the pennant's player, display and sound choices
@@ -137,4 +137,4 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
 // there is none. Values beyond the int range are clamped.
 int SettingNumber(std::string_view text);
 
-}  // namespace zephron
+}  // namespace zephron::core

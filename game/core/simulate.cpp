@@ -1,9 +1,9 @@
-#include "simulate.h"
+#include "core/simulate.h"
 
-#include "judgment.h"
-#include "pitch_tables.h"
+#include "core/judgment.h"
+#include "core/pitch_tables.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 // Recorded balls never draw: every random step comes from the record.
@@ -90,4 +90,4 @@ std::vector<const UnlockRule*> ApplyUnlocks(int playedLevel, int score, std::arr
     return fired;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

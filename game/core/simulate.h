@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "pitch_record.h"
-#include "trajectory.h"
+#include "core/pitch_record.h"
+#include "core/trajectory.h"
 
-namespace zephron {
+namespace zephron::core {
 
 // Builds the flight of `pitch` with the speed and rule of its speed type. Returns nullopt
 // for a speed type the table does not know ("球種エラー"); `out` is then left as it was.
@@ -48,4 +48,4 @@ constexpr const char* kUnlockTitle = "おめでとうございます！";
 // Applies the unlock table in order to `playable` (index 1-10) and returns the rules that fired.
 std::vector<const UnlockRule*> ApplyUnlocks(int playedLevel, int score, std::array<bool, 11>& playable);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,11 +1,11 @@
-#include "sjis.h"
+#include "core/sjis.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
 
-namespace zephron::sjis {
+namespace zephron::core::sjis {
 namespace {
 
 #include "sjis_table.inc"
@@ -160,4 +160,4 @@ std::size_t prefixLength(std::string_view in, std::size_t maxBytes) {
     return i;
 }
 
-}  // namespace zephron::sjis
+}  // namespace zephron::core::sjis

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace zephron::sjis {
+namespace zephron::core::sjis {
 
 // Decodes Shift-JIS bytes to UTF-8. Bytes that are not valid Shift-JIS become U+FFFD.
 std::string toUtf8(std::string_view sjisBytes);
@@ -16,4 +16,4 @@ std::string fromUtf8(std::string_view utf8);
 // that does not split a double-byte character.
 std::size_t prefixLength(std::string_view sjisBytes, std::size_t maxBytes);
 
-}  // namespace zephron::sjis
+}  // namespace zephron::core::sjis

@@ -1,6 +1,6 @@
-#include "sound_rule.h"
+#include "core/sound_rule.h"
 
-namespace zephron {
+namespace zephron::core {
 
 BallSoundChoice SoundRuleForRandomSpeed(float r1, float r2, float r3, bool serious, RandomSource& random) {
     const float lo = serious ? 140 : 70;
@@ -38,4 +38,4 @@ BallSoundChoice SoundRuleForRandomSpeed(float r1, float r2, float r3, bool serio
     return {BallSoundNormal, frequency};
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

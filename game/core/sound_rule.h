@@ -1,10 +1,10 @@
 // The ball sound of a random-speed pitch, chosen from its first three random steps.
 #pragma once
 
-#include "pitch_record.h"
-#include "random_source.h"
+#include "core/pitch_record.h"
+#include "core/random_source.h"
 
-namespace zephron {
+namespace zephron::core {
 
 struct BallSoundChoice {
     int intSndPitch = BallSoundNormal;  // 0 normal, 1 up, 2 down
@@ -13,4 +13,4 @@ struct BallSoundChoice {
 
 BallSoundChoice SoundRuleForRandomSpeed(float r1, float r2, float r3, bool serious, RandomSource& random);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,12 +1,12 @@
-#include "startup_rules.h"
+#include "core/startup_rules.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "game_engine.h"
-#include "program_folder.h"
+#include "core/game_engine.h"
+#include "core/program_folder.h"
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
@@ -96,4 +96,4 @@ std::string CurrentVersionText() {
     return title.starts_with(prefix) ? title.substr(prefix.size()) : title;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

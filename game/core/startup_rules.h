@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "ports.h"
-#include "settings_store.h"
+#include "core/ports.h"
+#include "core/settings_store.h"
 
-namespace zephron {
+namespace zephron::core {
 
 constexpr const char* kProgramName = "ザルバト";
 constexpr const char* kAlreadyRunningText = "既に起動されています";
@@ -81,4 +81,4 @@ bool ShutDown(Settings& settings, int currentPlayerCode);
 // The running program's version text, e.g. "1.00" (major "." minor revision).
 std::string CurrentVersionText();
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,8 +1,8 @@
-#include "trajectory.h"
+#include "core/trajectory.h"
 
 #include <cmath>
 
-namespace zephron {
+namespace zephron::core {
 namespace {
 
 // Every value the game keeps is single precision; intermediate products are exact in double
@@ -224,4 +224,4 @@ TrajectoryResult BuildTrajectory(const TrajectoryRequest& request, RandomSource&
     return result;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

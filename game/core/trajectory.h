@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "pitch_record.h"
-#include "random_source.h"
+#include "core/pitch_record.h"
+#include "core/random_source.h"
 
-namespace zephron {
+namespace zephron::core {
 
 constexpr int kTrajectorySize = 501;
 constexpr float kUnusedPosition = -100.0f;
@@ -41,4 +41,4 @@ struct TrajectoryResult {
 // when no steps are recorded.
 TrajectoryResult BuildTrajectory(const TrajectoryRequest& request, RandomSource& random, Trajectory& out);
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "trajectory.h"
+#include "core/trajectory.h"
 
-namespace zephron {
+namespace zephron::core {
 
 // Colours as 0xRRGGBB.
 namespace colour {
@@ -102,4 +102,4 @@ struct ViewState {
     std::uint64_t revision = 0;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,6 +1,6 @@
-#include "virtual_clock.h"
+#include "core/virtual_clock.h"
 
-namespace zephron {
+namespace zephron::core {
 
 bool VirtualClock::start(int periodMs, std::function<void()> onTick) {
     if (failNextStart_) {
@@ -76,4 +76,4 @@ bool VirtualClock::runUntil(const std::function<bool()>& done, std::int64_t limi
     return true;
 }
 
-}  // namespace zephron
+}  // namespace zephron::core

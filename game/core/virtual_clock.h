@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "ports.h"
+#include "core/ports.h"
 
-namespace zephron {
+namespace zephron::core {
 
 class VirtualClock final : public TickTimer, public Scheduler {
   public:
@@ -51,4 +51,4 @@ class VirtualClock final : public TickTimer, public Scheduler {
     std::map<std::pair<std::int64_t, Id>, std::function<void()>> steps_;
 };
 
-}  // namespace zephron
+}  // namespace zephron::core

@@ -1,4 +1,4 @@
-#include "about_window.h"
+#include "ui/about_window.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "game_engine.h"
-#include "window_placement.h"
+#include "core/game_engine.h"
+#include "kit/window_placement.h"
+
+using namespace zephron::core;
+using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {

@@ -1,8 +1,8 @@
-#include "main_menu.h"
+#include "ui/main_menu.h"
 
 #include <QActionGroup>
 
-#include "training_selection.h"
+#include "ui/training_selection.h"
 
 namespace zephron::ui {
 namespace {

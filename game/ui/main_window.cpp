@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,14 +14,17 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "about_window.h"
-#include "memo_window.h"
-#include "program_paths.h"
-#include "self_checks.h"
-#include "training_dialog.h"
-#include "training_selection.h"
-#include "tray_panic.h"
-#include "twips.h"
+#include "kit/program_paths.h"
+#include "kit/twips.h"
+#include "ui/about_window.h"
+#include "ui/memo_window.h"
+#include "ui/self_checks.h"
+#include "ui/training_dialog.h"
+#include "ui/training_selection.h"
+#include "ui/tray_panic.h"
+
+using namespace zephron::core;
+using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {

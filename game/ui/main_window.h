@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "game_engine.h"
-#include "main_menu.h"
-#include "memo_window.h"
-#include "picture_book.h"
-#include "play_field.h"
+#include "core/game_engine.h"
+#include "ui/main_menu.h"
+#include "ui/memo_window.h"
+#include "ui/picture_book.h"
+#include "ui/play_field.h"
 
 namespace zephron::ui {
 
@@ -53,7 +53,7 @@ class MainWindow final : public QMainWindow {
     static constexpr int kSliderMin = 5;
     static constexpr int kSliderMax = 100;
 
-    MainWindow(GameEngine& engine, PictureBook& pictures, WindowEnvironment environment,
+    MainWindow(core::GameEngine& engine, PictureBook& pictures, WindowEnvironment environment,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -69,10 +69,10 @@ class MainWindow final : public QMainWindow {
     void syncView();
 
     // What keys and menus open.
-    void command(UiCommand command);
+    void command(core::UiCommand command);
     // Plugs in the window of another part of the program: its key and its menu entry open it,
     // and the entry becomes available (as far as the game's state allows).
-    void provide(UiCommand command, std::function<void()> open);
+    void provide(core::UiCommand command, std::function<void()> open);
     void panic();
     void openTraining();
     void toggleMemo();
@@ -113,10 +113,10 @@ class MainWindow final : public QMainWindow {
     void chooseComment(bool on, bool keep);
     void chooseSound(bool on, bool keep);
     void setClientWidth(int windowWidthTwips);
-    QAction* entryOf(UiCommand command) const;
+    QAction* entryOf(core::UiCommand command) const;
     void refreshProvidedEntries();
 
-    GameEngine& engine_;
+    core::GameEngine& engine_;
     PictureBook& pictures_;
     WindowEnvironment env_;
     MainMenu menu_;
@@ -131,7 +131,7 @@ class MainWindow final : public QMainWindow {
     QLabel* lblTokuten_ = nullptr;
     std::unique_ptr<TrayPanic> tray_;
     QPointer<MemoWindow> memo_;
-    std::map<UiCommand, std::function<void()>> provided_;
+    std::map<core::UiCommand, std::function<void()>> provided_;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     int shownWidth_ = 0;
     bool loaded_ = false;

@@ -1,9 +1,11 @@
-#include "memo_file.h"
+#include "ui/memo_file.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "sjis.h"
+#include "core/sjis.h"
+
+using namespace zephron::core;
 
 namespace zephron::ui {
 namespace {

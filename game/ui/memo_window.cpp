@@ -1,11 +1,11 @@
-#include "memo_window.h"
+#include "ui/memo_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include "memo_file.h"
+#include "ui/memo_file.h"
 
 namespace zephron::ui {
 

@@ -1,4 +1,4 @@
-#include "picture_book.h"
+#include "ui/picture_book.h"
 
 #include <QDir>
 #include <QFileInfo>

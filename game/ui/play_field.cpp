@@ -1,10 +1,13 @@
-#include "play_field.h"
+#include "ui/play_field.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
-#include "twips.h"
+#include "kit/twips.h"
+
+using namespace zephron::core;
+using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "picture_book.h"
-#include "view_state.h"
+#include "core/view_state.h"
+#include "ui/picture_book.h"
 
 namespace zephron::ui {
 
@@ -16,7 +16,7 @@ class PlayField final : public QWidget {
     static constexpr int kWidth = 9470;
     static constexpr int kHeight = 2895;
 
-    PlayField(const ViewState& view, PictureBook& pictures, QWidget* parent = nullptr);
+    PlayField(const core::ViewState& view, PictureBook& pictures, QWidget* parent = nullptr);
 
     // Background 1 水色, 2 黒, 3 白.
     void setBackground(int background);
@@ -42,7 +42,7 @@ class PlayField final : public QWidget {
     void drawText(QPainter& p, const QRect& twips, const QString& text, const QColor& colour,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
-    const ViewState& view_;
+    const core::ViewState& view_;
     PictureBook& pictures_;
     int background_ = 1;
     QPixmap playerFace_;

@@ -1,8 +1,10 @@
-#include "self_checks.h"
+#include "ui/self_checks.h"
 
-#include "game_engine.h"
-#include "simulate.h"
-#include "virtual_clock.h"
+#include "core/game_engine.h"
+#include "core/simulate.h"
+#include "core/virtual_clock.h"
+
+using namespace zephron::core;
 
 namespace zephron::ui {
 namespace {

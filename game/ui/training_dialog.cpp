@@ -1,4 +1,4 @@
-#include "training_dialog.h"
+#include "ui/training_dialog.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-#include "twips.h"
-#include "window_placement.h"
+#include "kit/twips.h"
+#include "kit/window_placement.h"
+
+using namespace zephron::core;
+using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <array>
 
-#include "training_selection.h"
+#include "ui/training_selection.h"
 
 namespace zephron::ui {
 

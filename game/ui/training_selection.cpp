@@ -1,6 +1,8 @@
-#include "training_selection.h"
+#include "ui/training_selection.h"
 
-#include "pitch_tables.h"
+#include "core/pitch_tables.h"
+
+using namespace zephron::core;
 
 namespace zephron::ui {
 namespace {

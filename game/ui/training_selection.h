@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game_engine.h"
+#include "core/game_engine.h"
 
 namespace zephron::ui {
 
@@ -20,7 +20,7 @@ class TrainingSelection {
     static std::string optionCaption(int n);
 
     // The dialog loads: own choice selected, the current pitch shown.
-    TrainingSelection(PitchRecord current, int seriousFlag, int chanceBall,
+    TrainingSelection(core::PitchRecord current, int seriousFlag, int chanceBall,
                       const std::array<bool, 11>& playable);
 
     // The controls' click rules.
@@ -41,7 +41,7 @@ class TrainingSelection {
     // OK: the level text of status panel 3 and lblLevel ("レベル：n", empty for own choice).
     std::string okLevelText() const;
 
-    const TrainingChoice& choice() const { return choice_; }
+    const core::TrainingChoice& choice() const { return choice_; }
 
     // What the controls show.
     int option() const { return option_; }
@@ -62,8 +62,8 @@ class TrainingSelection {
     void showCurrentPitch();
     void nameThePitch();
 
-    TrainingChoice choice_;
-    PitchRecord cancelCopy_;
+    core::TrainingChoice choice_;
+    core::PitchRecord cancelCopy_;
     std::array<bool, 11> playable_{};
     int option_ = kOwnChoice;
     int speedIndex_ = 0;

@@ -1,4 +1,4 @@
-#include "tray_panic.h"
+#include "ui/tray_panic.h"
 
 namespace zephron::ui {
 

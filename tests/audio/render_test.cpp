@@ -10,9 +10,11 @@
 #include <fstream>
 #include <thread>
 
-#include "openal_sound_player.h"
+#include "ui/audio/openal_sound_player.h"
+#include "ui/audio/wav_file.h"
 #include "wav_builder.h"
-#include "wav_file.h"
+
+using namespace zephron::audio;
 
 namespace zephron::audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "openal_sound_player.h"
+#include "ui/audio/openal_sound_player.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 #include <map>
 
 #include "wav_builder.h"
+
+using namespace zephron::audio;
+using namespace zephron::core;
 
 namespace zephron::audio {
 namespace {

@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "ui/audio/wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "wav_builder.h"
+
+using namespace zephron::audio;
 
 namespace zephron::audio {
 namespace {

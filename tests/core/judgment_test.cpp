@@ -1,6 +1,8 @@
-#include "judgment.h"
+#include "core/judgment.h"
 
 #include <gtest/gtest.h>
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

@@ -1,11 +1,13 @@
-#include "pitch_draw.h"
+#include "core/pitch_draw.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "../support/scripted_random.h"
+#include "support/scripted_random.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

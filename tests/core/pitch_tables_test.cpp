@@ -1,6 +1,8 @@
-#include "pitch_tables.h"
+#include "core/pitch_tables.h"
 
 #include <gtest/gtest.h>
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

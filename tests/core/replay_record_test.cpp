@@ -1,4 +1,4 @@
-#include "replay_record.h"
+#include "core/replay_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "replay_file.h"
-#include "simulate.h"
-#include "sjis.h"
+#include "core/replay_file.h"
+#include "core/simulate.h"
+#include "core/sjis.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

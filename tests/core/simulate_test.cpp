@@ -1,10 +1,12 @@
-#include "simulate.h"
+#include "core/simulate.h"
 
 #include <gtest/gtest.h>
 
-#include "../support/scripted_random.h"
-#include "pitch_tables.h"
-#include "sound_rule.h"
+#include "core/pitch_tables.h"
+#include "core/sound_rule.h"
+#include "support/scripted_random.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

@@ -1,6 +1,8 @@
-#include "sjis.h"
+#include "core/sjis.h"
 
 #include <gtest/gtest.h>
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

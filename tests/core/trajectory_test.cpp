@@ -1,12 +1,14 @@
-#include "trajectory.h"
+#include "core/trajectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "../support/scripted_random.h"
-#include "pitch_tables.h"
-#include "simulate.h"
+#include "core/pitch_tables.h"
+#include "core/simulate.h"
+#include "support/scripted_random.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

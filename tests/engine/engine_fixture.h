@@ -5,31 +5,33 @@
 
 #include <vector>
 
-#include "game_engine.h"
-#include "pitch_tables.h"
-#include "virtual_clock.h"
+#include "core/game_engine.h"
+#include "core/pitch_tables.h"
+#include "core/virtual_clock.h"
 
 namespace zephron::testing {
 
-class RecordingSound final : public SoundPlayer {
+class RecordingSound final : public core::SoundPlayer {
   public:
     void playBall(int ballSound, int frequencyHz) override { balls.push_back({ballSound, frequencyHz}); }
-    void playEffect(SoundEffect effect) override { effects.push_back(effect); }
+    void playEffect(core::SoundEffect effect) override { effects.push_back(effect); }
     std::vector<std::pair<int, int>> balls;
-    std::vector<SoundEffect> effects;
+    std::vector<core::SoundEffect> effects;
 };
 
-class TestHooks : public GameHooks {
+class TestHooks : public core::GameHooks {
   public:
-    std::optional<RestartThresholds> restartRule(int) override { return restart; }
-    void levelUnlocked(const UnlockRule& rule) override { unlockedRecords.push_back(rule.settingsRecord); }
+    std::optional<core::RestartThresholds> restartRule(int) override { return restart; }
+    void levelUnlocked(const core::UnlockRule& rule) override {
+        unlockedRecords.push_back(rule.settingsRecord);
+    }
     std::int32_t today() override { return 46369; }
     double userStamp(int score, std::int32_t date) override { return score * 1000.0 + date; }
     void rankGame() override { ++rankings; }
     void recordGameResult() override { ++personalRecords; }
     void countGameStart() override { ++gameStarts; }
 
-    std::optional<RestartThresholds> restart;
+    std::optional<core::RestartThresholds> restart;
     std::vector<int> unlockedRecords;
     int rankings = 0;
     int personalRecords = 0;
@@ -37,16 +39,16 @@ class TestHooks : public GameHooks {
 };
 
 // Hands out the numbers of whichever source a test points it at.
-class SwitchableRandom final : public RandomSource {
+class SwitchableRandom final : public core::RandomSource {
   public:
-    explicit SwitchableRandom(RandomSource* initial) : source(initial) {}
+    explicit SwitchableRandom(core::RandomSource* initial) : source(initial) {}
     double next() override { return source->next(); }
     void reseedFromClock() override { source->reseedFromClock(); }
-    RandomSource* source;
+    core::RandomSource* source;
 };
 
 // Always 0: every level-1 ball is a plain 60 km/h ball (ただの棒球).
-class ZeroRandom final : public RandomSource {
+class ZeroRandom final : public core::RandomSource {
   public:
     double next() override { return 0.0; }
 };
@@ -57,12 +59,12 @@ class EngineTest : public ::testing::Test {
         engine.LoadWindow();
         engine.SelectLevel(1);
     }
-    GameState& state() { return engine.state(); }
-    const ViewState& view() { return engine.view(); }
+    core::GameState& state() { return engine.state(); }
+    const core::ViewState& view() { return engine.view(); }
 
     void tap() {
-        engine.keyDown(Key::Space);
-        engine.keyUp(Key::Space);
+        engine.keyDown(core::Key::Space);
+        engine.keyUp(core::Key::Space);
     }
     // Runs until the next tick has been handled.
     void tick() {
@@ -84,7 +86,7 @@ class EngineTest : public ::testing::Test {
     // Enters training with a chosen pitch, so a test decides exactly what is thrown.
     void train(int speed, int stops, int special, bool chance = false) {
         engine.EnterTraining();
-        state().gameMode = ModeTraining;
+        state().gameMode = core::ModeTraining;
         state().level = 0;
         state().chanceBall = chance ? 1 : 0;
         engine.setTrainingPitch({static_cast<std::int16_t>(speed), static_cast<std::int16_t>(stops),
@@ -99,21 +101,21 @@ class EngineTest : public ::testing::Test {
     // The indexes of the shapes shown now.
     std::vector<int> shownBalls() const {
         std::vector<int> shown;
-        for (int i = 0; i < kBallShapes; ++i) {
+        for (int i = 0; i < core::kBallShapes; ++i) {
             if (engine.view().ball[i])
                 shown.push_back(i);
         }
         return shown;
     }
 
-    VirtualClock clock;
+    core::VirtualClock clock;
     RecordingSound sound;
-    RecordingPrompter prompter;
-    SeededRandom seeded{42};
+    core::RecordingPrompter prompter;
+    core::SeededRandom seeded{42};
     ZeroRandom zero;
     SwitchableRandom random{&seeded};
     TestHooks hooks;
-    GameEngine engine{{clock, clock, sound, prompter, random, hooks}};
+    core::GameEngine engine{{clock, clock, sound, prompter, random, hooks}};
 };
 
 }  // namespace zephron::testing

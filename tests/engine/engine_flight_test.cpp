@@ -3,6 +3,8 @@
 
 #include "engine_fixture.h"
 
+using namespace zephron::core;
+
 namespace zephron::testing {
 namespace {
 

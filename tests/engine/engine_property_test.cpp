@@ -1,6 +1,8 @@
+#include "core/replay_record.h"
 #include "engine_fixture.h"
-#include "game_bot.h"
-#include "replay_record.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
 
 namespace zephron::testing {
 namespace {

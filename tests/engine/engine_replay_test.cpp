@@ -1,9 +1,11 @@
 #include <filesystem>
 
+#include "core/replay_file.h"
+#include "core/sjis.h"
 #include "engine_fixture.h"
-#include "game_bot.h"
-#include "replay_file.h"
-#include "sjis.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
 
 namespace zephron::testing {
 namespace {

@@ -1,6 +1,8 @@
+#include "core/replay_record.h"
+#include "core/simulate.h"
 #include "engine_fixture.h"
-#include "replay_record.h"
-#include "simulate.h"
+
+using namespace zephron::core;
 
 namespace zephron::testing {
 namespace {
@@ -230,9 +232,10 @@ TEST_F(PlainGameTest, ReplayedSwingsLandOnTheirIndexDespiteJumpsAndStalls) {
             ASSERT_TRUE(
                 clock.runUntil([&] { return state().tickPhase != 1 && state().windingUp == 0; }, 60000));
             EXPECT_EQ(state().swingIndex, mark);
-            EXPECT_EQ(state().ballPoints, zephron::SimulateBall(0, p.pitch.stopCount, p.pitch.specialType,
-                                                                mark, RandomSteps{-1, -1, -1, -1}, true)
-                                              .points);
+            EXPECT_EQ(state().ballPoints,
+                      zephron::core::SimulateBall(0, p.pitch.stopCount, p.pitch.specialType, mark,
+                                                  RandomSteps{-1, -1, -1, -1}, true)
+                          .points);
             ASSERT_TRUE(clock.runUntilIdle(5000));
             engine.SelectLevel(1);
         }

@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+using namespace zephron::core;
+
 namespace zephron::testing {
 namespace {
 

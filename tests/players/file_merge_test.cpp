@@ -1,7 +1,10 @@
-#include "file_merge.h"
+#include "players/model/file_merge.h"
 
-#include "file_merge_model.h"
+#include "players/model/file_merge_model.h"
 #include "ranking_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

@@ -1,7 +1,10 @@
-#include "file_set_model.h"
+#include "players/model/file_set_model.h"
 
+#include "core/settings_keys.h"
 #include "players_fixture.h"
-#include "settings_keys.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

@@ -1,10 +1,13 @@
 // A game played through the engine, headless, enters both lists through the end-of-game hooks.
-#include "game_bot.h"
-#include "game_engine.h"
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "players/model/ranking_hooks.h"
+#include "players/model/ranking_rows.h"
 #include "players_fixture.h"
-#include "ranking_hooks.h"
-#include "ranking_rows.h"
-#include "virtual_clock.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

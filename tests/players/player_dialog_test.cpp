@@ -1,8 +1,11 @@
-#include "player_dialog_model.h"
+#include "players/model/player_dialog_model.h"
 
-#include "player_select_model.h"
+#include "core/settings_keys.h"
+#include "players/model/player_select_model.h"
 #include "players_fixture.h"
-#include "settings_keys.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

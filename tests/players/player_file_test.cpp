@@ -1,7 +1,10 @@
-#include "player_file.h"
+#include "players/model/player_file.h"
 
-#include "player_roster_model.h"
+#include "players/model/player_roster_model.h"
 #include "players_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "binary_io.h"
-#include "file_set_model.h"
-#include "ports.h"
-#include "settings_store.h"
+#include "core/binary_io.h"
+#include "core/ports.h"
+#include "core/settings_store.h"
+#include "players/model/file_set_model.h"
 
 namespace zephron::testing {
 
@@ -54,76 +54,77 @@ class TempFolder {
 };
 
 // Records every message; questions take the scripted answers in order, then `otherwise`.
-class ScriptedPrompter final : public Prompter {
+class ScriptedPrompter final : public core::Prompter {
   public:
-    MessageAnswer ask(const Message& message) override {
+    core::MessageAnswer ask(const core::Message& message) override {
         shown.push_back(message);
-        if (message.buttons != MessageButtons::YesNo && message.buttons != MessageButtons::YesNoCancel)
-            return MessageAnswer::Ok;
+        if (message.buttons != core::MessageButtons::YesNo &&
+            message.buttons != core::MessageButtons::YesNoCancel)
+            return core::MessageAnswer::Ok;
         if (answers.empty())
             return otherwise;
-        const MessageAnswer a = answers.front();
+        const core::MessageAnswer a = answers.front();
         answers.pop_front();
         return a;
     }
     std::vector<std::string> texts() const {
         std::vector<std::string> t;
-        for (const Message& m : shown)
+        for (const core::Message& m : shown)
             t.push_back(m.text);
         return t;
     }
-    std::vector<Message> shown;
-    std::deque<MessageAnswer> answers;
-    MessageAnswer otherwise = MessageAnswer::Yes;
+    std::vector<core::Message> shown;
+    std::deque<core::MessageAnswer> answers;
+    core::MessageAnswer otherwise = core::MessageAnswer::Yes;
 };
 
 // The forced file-location dialog: each opening stores the next scripted path for its file.
-class ScriptedFileSet final : public FileSetOpener {
+class ScriptedFileSet final : public players::FileSetOpener {
   public:
-    explicit ScriptedFileSet(Settings& settings) : settings_(settings) {}
-    bool openForced(FileSetMode mode) override {
+    explicit ScriptedFileSet(core::Settings& settings) : settings_(settings) {}
+    bool openForced(players::FileSetMode mode) override {
         modes.push_back(mode);
         if (paths.empty())
             return false;
-        const DataFile file = mode == FileSetMode::Ranking   ? DataFile::Ranking
-                              : mode == FileSetMode::AllTime ? DataFile::AllTime
-                                                             : DataFile::Player;
-        settings_.write(PathSettingKey(file), paths.front());
+        const players::DataFile file = mode == players::FileSetMode::Ranking   ? players::DataFile::Ranking
+                                       : mode == players::FileSetMode::AllTime ? players::DataFile::AllTime
+                                                                               : players::DataFile::Player;
+        settings_.write(players::PathSettingKey(file), paths.front());
         paths.pop_front();
         return true;
     }
-    std::vector<FileSetMode> modes;
+    std::vector<players::FileSetMode> modes;
     std::deque<std::string> paths;
 
   private:
-    Settings& settings_;
+    core::Settings& settings_;
 };
 
 // Little-endian fields, appended by hand.
-inline void put16(Bytes& b, int v) {
+inline void put16(core::Bytes& b, int v) {
     b.push_back(static_cast<std::uint8_t>(v & 0xFF));
     b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
 }
-inline void putText(Bytes& b, const std::string& s) {
+inline void putText(core::Bytes& b, const std::string& s) {
     b.insert(b.end(), s.begin(), s.end());
 }
-inline void padTo(Bytes& b, std::size_t size) {
+inline void padTo(core::Bytes& b, std::size_t size) {
     b.resize(size, 0);
 }
 
-inline Bytes readAll(const std::string& path) {
-    Bytes b;
-    EXPECT_TRUE(readFile(path, b)) << path;
+inline core::Bytes readAll(const std::string& path) {
+    core::Bytes b;
+    EXPECT_TRUE(core::readFile(path, b)) << path;
     return b;
 }
-inline void writeAll(const std::string& path, const Bytes& b) {
-    ASSERT_TRUE(writeFileAtomically(path, b)) << path;
+inline void writeAll(const std::string& path, const core::Bytes& b) {
+    ASSERT_TRUE(core::writeFileAtomically(path, b)) << path;
 }
 
 class PlayersTest : public ::testing::Test {
   protected:
     TempFolder folder;
-    Settings settings{folder.path(), "test"};
+    core::Settings settings{folder.path(), "test"};
     ScriptedPrompter prompter;
     ScriptedFileSet fileSet{settings};
 };

@@ -1,8 +1,11 @@
-#include "ranking_file.h"
+#include "players/model/ranking_file.h"
 
-#include "game_hooks.h"
-#include "ranking_book.h"
+#include "core/game_hooks.h"
+#include "players/model/ranking_book.h"
 #include "ranking_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

@@ -3,16 +3,16 @@
 
 #include <string>
 
+#include "players/model/ranking_file.h"
 #include "players_fixture.h"
-#include "ranking_file.h"
 
 namespace zephron::testing {
 
 // An entry slot built by hand (128 bytes): codes and points for balls 1-10, index 0 zero.
-inline Bytes entrySlot(int score, const std::string& nameSjis, const std::string& speed10,
-                       const std::string& stop10, const std::string& special10,
-                       const std::vector<int>& points10, const std::string& date10) {
-    Bytes b;
+inline core::Bytes entrySlot(int score, const std::string& nameSjis, const std::string& speed10,
+                             const std::string& stop10, const std::string& special10,
+                             const std::vector<int>& points10, const std::string& date10) {
+    core::Bytes b;
     put16(b, score);
     put16(b, static_cast<int>(nameSjis.size()));
     putText(b, nameSjis);
@@ -28,14 +28,14 @@ inline Bytes entrySlot(int score, const std::string& nameSjis, const std::string
     return b;
 }
 
-inline Bytes emptyEntrySlot() {
+inline core::Bytes emptyEntrySlot() {
     return entrySlot(-999, "", "0000000000", "0000000000", "0000000000", std::vector<int>(10, 0),
                      "----/--/--");
 }
 
 // A game's entry as the engine fills it: plain balls (speed 0, no stops, no special).
-inline RankingEntry playedEntry(const std::vector<int>& points10) {
-    RankingEntry e;
+inline core::RankingEntry playedEntry(const std::vector<int>& points10) {
+    core::RankingEntry e;
     for (int ball = 1; ball <= 10; ++ball) {
         e.speedCode[ball] = '0';
         e.stopCode[ball] = '0';
@@ -46,8 +46,8 @@ inline RankingEntry playedEntry(const std::vector<int>& points10) {
 }
 
 // A stored entry with a score, a name and a date, its balls plain.
-inline RankingEntry storedEntry(int score, const std::string& name, const std::string& date) {
-    RankingEntry e = playedEntry(std::vector<int>(10, 0));
+inline core::RankingEntry storedEntry(int score, const std::string& name, const std::string& date) {
+    core::RankingEntry e = playedEntry(std::vector<int>(10, 0));
     e.score = static_cast<std::int16_t>(score);
     e.entryName = name;
     e.recordDate = date;
@@ -55,24 +55,24 @@ inline RankingEntry storedEntry(int score, const std::string& name, const std::s
 }
 
 // A replay record that tells entries apart by its start score.
-inline ReplayRecord markedReplay(int mark) {
-    ReplayRecord r;
+inline core::ReplayRecord markedReplay(int mark) {
+    core::ReplayRecord r;
     r.clearBalls();
     r.startScore = static_cast<std::int16_t>(mark);
     return r;
 }
 
 // Writes a file holding `table` (both regions).
-inline void writeTable(const std::string& path, const RankingTable& table) {
-    Bytes image;
-    PatchRankingFile(image, table);
+inline void writeTable(const std::string& path, const players::RankingTable& table) {
+    core::Bytes image;
+    players::PatchRankingFile(image, table);
     writeAll(path, image);
 }
 
-inline RankingTable emptyTable() {
-    RankingTable t;
-    for (int i = 1; i <= kRankingEntries; ++i)
-        t.entries[i] = EmptyRankingEntry();
+inline players::RankingTable emptyTable() {
+    players::RankingTable t;
+    for (int i = 1; i <= players::kRankingEntries; ++i)
+        t.entries[i] = players::EmptyRankingEntry();
     return t;
 }
 

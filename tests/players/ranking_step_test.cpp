@@ -1,8 +1,11 @@
 #include <chrono>
 #include <functional>
 
-#include "ranking_book.h"
+#include "players/model/ranking_book.h"
 #include "ranking_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {

@@ -1,9 +1,11 @@
 // The player windows forward their boxes and list to the models and show what changed.
 #include <QTest>
 
-#include "player_select_window.h"
-#include "player_window.h"
+#include "players/ui/player_select_window.h"
+#include "players/ui/player_window.h"
 #include "players_fixture.h"
+
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {
@@ -17,7 +19,7 @@ class PlayerWindowsTest : public PlayersTest {
 TEST_F(PlayerWindowsTest, RegisteringChangingAndSelectingReachTheFileAndTheMainWindow) {
     PlayerDialogModel model(roster, prompter);
     int refreshed = 0;
-    ui::PlayerWindow entry(model, QString::fromStdString(folder.path()), [&] { ++refreshed; });
+    players::PlayerWindow entry(model, QString::fromStdString(folder.path()), [&] { ++refreshed; });
     ASSERT_EQ(entry.list()->count(), 1);
 
     entry.nameBox()->setText(QStringLiteral(" 花子 "));
@@ -39,7 +41,7 @@ TEST_F(PlayerWindowsTest, RegisteringChangingAndSelectingReachTheFileAndTheMainW
 
     std::vector<std::string> shown;
     PlayerSelectModel selectModel(roster, settings, prompter);
-    ui::PlayerSelectWindow select(
+    players::PlayerSelectWindow select(
         selectModel, [&](const PlayerSelectOutcome&) { shown.push_back(roster.current().playerName); },
         roster);
     select.choose();  // nothing chosen: a warning, nobody changes

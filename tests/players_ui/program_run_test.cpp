@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "../support/program_run.h"
+#include "support/program_run.h"
 
 namespace {
 

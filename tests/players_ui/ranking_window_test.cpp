@@ -3,19 +3,22 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "game_bot.h"
-#include "game_engine.h"
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "players/model/ranking_hooks.h"
+#include "players/model/ranking_rows.h"
+#include "players/ui/ranking_window.h"
 #include "players_fixture.h"
-#include "ranking_hooks.h"
-#include "ranking_rows.h"
-#include "ranking_window.h"
-#include "virtual_clock.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {
 
-using ui::RankingWindow;
-using ui::RankLayout;
+using players::RankingWindow;
+using players::RankLayout;
 
 constexpr int kLevel = 3;
 
@@ -41,7 +44,7 @@ class RankingWindowTest : public PlayersTest {
     }
 
     std::unique_ptr<RankingWindow> openFromMenu(RankingList list) {
-        auto w = std::make_unique<RankingWindow>(engine, book, list, false, ui::RankingWindowHost{});
+        auto w = std::make_unique<RankingWindow>(engine, book, list, false, players::RankingWindowHost{});
         w->selectLevel(kLevel);
         w->show();
         return w;

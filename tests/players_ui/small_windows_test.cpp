@@ -1,13 +1,16 @@
 // The smaller windows: what they add to their models (visibility, keys, forwarding).
 #include <QTest>
 
-#include "data_window.h"
-#include "file_set_window.h"
-#include "game_bot.h"
-#include "game_engine.h"
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "players/ui/data_window.h"
+#include "players/ui/file_set_window.h"
+#include "players/ui/rankin_window.h"
 #include "players_fixture.h"
-#include "rankin_window.h"
-#include "virtual_clock.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::testing {
 namespace {
@@ -19,12 +22,12 @@ TEST(RankInWindowTest, ShowsOnlyTheLinesOfTheListsEnteredAndHandsBackTheTrimmedN
     };
     for (const Case c : {Case{1, 3}, Case{2, std::nullopt}, Case{std::nullopt, 10}}) {
         RankInNotice notice{c.allTime, c.ranking, "太郎"};
-        ui::RankInWindow w(notice);
+        players::RankInWindow w(notice);
         EXPECT_EQ(w.allTimeLine()->isVisibleTo(&w), c.allTime.has_value());
         EXPECT_EQ(w.rankingLine()->isVisibleTo(&w), c.ranking.has_value());
         EXPECT_EQ(w.nameBox()->text(), QStringLiteral("太郎"));
     }
-    ui::RankInWindow w(RankInNotice{1, 1, "太郎"});
+    players::RankInWindow w(RankInNotice{1, 1, "太郎"});
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape);  // no way out but ＯＫ
     EXPECT_TRUE(w.isVisible());
@@ -55,7 +58,7 @@ TEST_F(DataWindowTest, AnOpenedReplayFileShowsItsBallsAndPlaysFromTheButtonsOnly
     ASSERT_TRUE(engine.SaveReplayFile(path));
     const ReplayRecord saved = engine.replay();
 
-    ui::DataWindow w(engine);
+    players::DataWindow w(engine);
     EXPECT_FALSE(w.isVisible());
     ASSERT_TRUE(engine.OpenReplayFile(path));
     w.sync();
@@ -86,7 +89,7 @@ TEST_F(PlayersTest, AForcedFileSetDialogCannotBeCancelled) {
     for (FileSetMode mode :
          {FileSetMode::All, FileSetMode::Ranking, FileSetMode::Player, FileSetMode::AllTime}) {
         FileSetModel model(mode, settings, prompter);
-        ui::FileSetWindow w(model);
+        players::FileSetWindow w(model);
         w.show();
         EXPECT_EQ(w.cancelButton()->isEnabled(), mode == FileSetMode::All);
         for (DataFile file : {DataFile::Ranking, DataFile::AllTime, DataFile::Player}) {

@@ -3,8 +3,10 @@
 
 #include <set>
 
-#include "grades.h"
-#include "grades_table.h"
+#include "records/model/grades.h"
+#include "records/model/grades_table.h"
+
+using namespace zephron::records;
 
 namespace zephron {
 namespace {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "personal_record.h"
-#include "record_file_name.h"
+#include "records/model/personal_record.h"
+#include "records/model/record_file_name.h"
 #include "records_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {

@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
-#include "record_file_name.h"
+#include "records/model/record_file_name.h"
+
+using namespace zephron::records;
 
 namespace zephron {
 namespace {

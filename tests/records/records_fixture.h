@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "binary_io.h"
+#include "core/binary_io.h"
 
 namespace zephron::testing {
 
@@ -46,12 +46,12 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-inline void putLittle(Bytes& out, std::uint64_t v, int n) {
+inline void putLittle(core::Bytes& out, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-inline void putDouble(Bytes& out, double v) {
+inline void putDouble(core::Bytes& out, double v) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
     putLittle(out, bits, 8);
@@ -66,8 +66,8 @@ struct SlotValues {
     double total = 0, chance = 0, homeRuns = 0, strong = 0, hits = 0, weak = 0, misses = 0, started = 0;
 };
 
-inline Bytes LevelSlot(const SlotValues& v) {
-    Bytes slot;
+inline core::Bytes LevelSlot(const SlotValues& v) {
+    core::Bytes slot;
     slot.push_back(static_cast<std::uint8_t>(v.code));
     putDouble(slot, v.completed);
     putLittle(slot, static_cast<std::uint16_t>(v.best), 2);
@@ -82,31 +82,31 @@ inline char CodeOf(int level) {
     return level == 10 ? 'X' : static_cast<char>('0' + level);
 }
 
-inline Bytes FreshFile() {
-    Bytes file;
+inline core::Bytes FreshFile() {
+    core::Bytes file;
     for (int level = 1; level <= 10; ++level) {
-        const Bytes slot = LevelSlot({CodeOf(level)});
+        const core::Bytes slot = LevelSlot({CodeOf(level)});
         file.insert(file.end(), slot.begin(), slot.end());
     }
     return file;
 }
 
-inline Bytes SlotOf(const Bytes& file, int n) {
+inline core::Bytes SlotOf(const core::Bytes& file, int n) {
     const std::size_t start = static_cast<std::size_t>(n - 1) * 128;
     if (file.size() < start + 128)
         return {};
-    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
-                 file.begin() + static_cast<std::ptrdiff_t>(start + 128));
+    return core::Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                       file.begin() + static_cast<std::ptrdiff_t>(start + 128));
 }
 
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
+inline void WriteBytes(const std::string& path, const core::Bytes& bytes) {
+    std::ofstream out(core::pathFromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Bytes ReadBytes(const std::string& path) {
-    Bytes bytes;
-    readFile(path, bytes);
+inline core::Bytes ReadBytes(const std::string& path) {
+    core::Bytes bytes;
+    core::readFile(path, bytes);
     return bytes;
 }
 

@@ -1,13 +1,16 @@
 // Personal records and restart rows wired into a running game, under the virtual clock.
 #include <gtest/gtest.h>
 
-#include "game_bot.h"
-#include "game_engine.h"
-#include "grades_dialog.h"
-#include "personal_record.h"
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "records/model/grades_dialog.h"
+#include "records/model/personal_record.h"
+#include "records/model/restart_settings.h"
 #include "records_fixture.h"
-#include "restart_settings.h"
-#include "virtual_clock.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "records/model/restart_settings.h"
 #include "records_fixture.h"
-#include "restart_settings.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {

@@ -6,14 +6,17 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "kojin_window.h"
-#include "personal_record.h"
+#include "records/model/personal_record.h"
+#include "records/ui/kojin_window.h"
 #include "records_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {
 
-using ui::KojinWindow;
+using records::KojinWindow;
 
 enum Column {
     Started,

@@ -5,13 +5,16 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "records/ui/restart_window.h"
 #include "records_fixture.h"
-#include "restart_window.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {
 
-using ui::RestartWindow;
+using records::RestartWindow;
 
 class RestartWindowTest : public ::testing::Test {
   protected:

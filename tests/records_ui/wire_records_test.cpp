@@ -7,17 +7,20 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "app_parts.h"
-#include "game_bot.h"
-#include "kojin_window.h"
-#include "main_window.h"
-#include "message_box_prompter.h"
+#include "app/app_parts.h"
+#include "core/virtual_clock.h"
+#include "kit/message_box_prompter.h"
 #include "modal_script.h"
-#include "personal_record.h"
-#include "record_file_name.h"
+#include "records/model/personal_record.h"
+#include "records/model/record_file_name.h"
+#include "records/ui/kojin_window.h"
+#include "records/ui/restart_window.h"
 #include "records_fixture.h"
-#include "restart_window.h"
-#include "virtual_clock.h"
+#include "support/game_bot.h"
+#include "ui/main_window.h"
+
+using namespace zephron::core;
+using namespace zephron::records;
 
 namespace zephron::testing {
 namespace {
@@ -37,9 +40,9 @@ class WiredRecords : public ::testing::Test {
         hooks.setCommandHandler([this](UiCommand c) { window->command(c); });
         prompter.setParent(window.get());
         window->load(ui::DisplayChoices{});
-        parts = std::make_unique<ui::AppParts>(
-            ui::AppParts{*engine, settings, *window, hooks, prompter, folder(), folder()});
-        part = ui::WirePersonalRecords(*parts);
+        parts = std::make_unique<app::AppParts>(
+            app::AppParts{*engine, settings, *window, hooks, prompter, folder(), folder()});
+        part = app::WirePersonalRecords(*parts);
         window->show();
         engine->SelectLevel(1);
     }
@@ -60,12 +63,12 @@ class WiredRecords : public ::testing::Test {
     SilentSound sound;
     RecordingPrompter engineMessages;
     SeededRandom random{7};
-    ui::WindowHooks hooks;
-    ui::MessageBoxPrompter prompter;
+    app::WindowHooks hooks;
+    kit::MessageBoxPrompter prompter;
     ui::PictureBook pictures{QDir(QString::fromStdString(temp.folder())).filePath("no-assets")};
     std::unique_ptr<GameEngine> engine;
     std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<ui::AppParts> parts;
+    std::unique_ptr<app::AppParts> parts;
     std::shared_ptr<void> part;
     ModalScript script;
 };
@@ -110,7 +113,7 @@ TEST_F(WiredRecords, PersonalResultsOpensOnTheKeyWithThePlayedGames) {
 
     QString player, completed, grade;
     script.then([&](QWidget* w) {
-        auto* kojin = qobject_cast<ui::KojinWindow*>(w);
+        auto* kojin = qobject_cast<records::KojinWindow*>(w);
         ASSERT_NE(kojin, nullptr);
         player = kojin->playerBox()->currentText();
         completed = kojin->cell(1, 1)->text();
@@ -133,7 +136,7 @@ TEST_F(WiredRecords, RestartThresholdsSetInTheDialogEndAHopelessGame) {
     ASSERT_TRUE(window->menu().restartSettings->isEnabled());
     std::string question, done;
     script.then([&](QWidget* w) {
-        auto* restart = qobject_cast<ui::RestartWindow*>(w);
+        auto* restart = qobject_cast<records::RestartWindow*>(w);
         ASSERT_NE(restart, nullptr);
         restart->levelBox(1)->setChecked(true);
         QLineEdit* box = restart->scoreBox(1, 1);

@@ -1,10 +1,12 @@
-#include "program_folder.h"
+#include "core/program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "settings_store.h"
+#include "core/settings_store.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

@@ -1,10 +1,12 @@
-#include "settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "settings_fixture.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

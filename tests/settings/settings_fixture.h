@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "binary_io.h"
+#include "core/binary_io.h"
 
 namespace zephron::testing {
 
@@ -51,14 +51,14 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-inline void put16(Bytes& out, int v) {
+inline void put16(core::Bytes& out, int v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
 }
 
 // A 128-byte text slot: key, byte length, the Shift-JIS bytes, zeros.
-inline Bytes TextSlot(int key, std::string_view sjisBytes) {
-    Bytes slot;
+inline core::Bytes TextSlot(int key, std::string_view sjisBytes) {
+    core::Bytes slot;
     put16(slot, key);
     put16(slot, static_cast<int>(sjisBytes.size()));
     slot.insert(slot.end(), sjisBytes.begin(), sjisBytes.end());
@@ -67,43 +67,43 @@ inline Bytes TextSlot(int key, std::string_view sjisBytes) {
 }
 
 // A 128-byte restart slot: the fourteen integers, zeros.
-inline Bytes RestartSlot(const std::array<int, 14>& values) {
-    Bytes slot;
+inline core::Bytes RestartSlot(const std::array<int, 14>& values) {
+    core::Bytes slot;
     for (int v : values)
         put16(slot, v);
     slot.resize(128, 0);
     return slot;
 }
 
-inline Bytes DefaultRestartSlot(int level) {
+inline core::Bytes DefaultRestartSlot(int level) {
     return RestartSlot({level + 10, 0, level, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
-inline Bytes Join(const std::vector<Bytes>& slots) {
-    Bytes all;
-    for (const Bytes& s : slots)
+inline core::Bytes Join(const std::vector<core::Bytes>& slots) {
+    core::Bytes all;
+    for (const core::Bytes& s : slots)
         all.insert(all.end(), s.begin(), s.end());
     return all;
 }
 
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+inline void WriteBytes(const std::string& path, const core::Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Bytes ReadBytes(const std::string& path) {
-    Bytes bytes;
-    readFile(path, bytes);
+inline core::Bytes ReadBytes(const std::string& path) {
+    core::Bytes bytes;
+    core::readFile(path, bytes);
     return bytes;
 }
 
 // Slot `key` of a whole file (empty when the file is shorter).
-inline Bytes SlotOf(const Bytes& file, int key) {
+inline core::Bytes SlotOf(const core::Bytes& file, int key) {
     const std::size_t start = static_cast<std::size_t>(key - 1) * 128;
     if (file.size() < start + 128)
         return {};
-    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
-                 file.begin() + static_cast<std::ptrdiff_t>(start + 128));
+    return core::Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
+                       file.begin() + static_cast<std::ptrdiff_t>(start + 128));
 }
 
 }  // namespace zephron::testing

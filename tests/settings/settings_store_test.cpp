@@ -1,12 +1,14 @@
-#include "settings_store.h"
+#include "core/settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
+#include "core/sjis.h"
 #include "settings_fixture.h"
-#include "sjis.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

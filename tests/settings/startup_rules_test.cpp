@@ -1,13 +1,15 @@
-#include "startup_rules.h"
+#include "core/startup_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "game_engine.h"
-#include "settings_engine.h"
+#include "core/game_engine.h"
+#include "core/settings_engine.h"
+#include "core/virtual_clock.h"
 #include "settings_fixture.h"
-#include "virtual_clock.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

@@ -4,11 +4,11 @@
 #include <deque>
 #include <stdexcept>
 
-#include "random_source.h"
+#include "core/random_source.h"
 
 namespace zephron::testing {
 
-class ScriptedRandom final : public RandomSource {
+class ScriptedRandom final : public core::RandomSource {
   public:
     // Queues a value that makes the next RandomInt(n) return k.
     void pushInt(int k, int n) { values_.push_back((k + 0.5) / n); }

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "pitch_tables.h"
+#include "core/pitch_tables.h"
+#include "core/simulate.h"
 #include "replay_report.h"
-#include "simulate.h"
+
+using namespace zephron::core;
 
 namespace zephron {
 namespace {

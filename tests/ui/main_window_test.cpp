@@ -8,11 +8,16 @@
 
 #include <QHostAddress>
 
-#include "about_window.h"
-#include "memo_window.h"
-#include "tray_panic.h"
-#include "twips.h"
+#include "kit/twips.h"
+#include "ui/about_window.h"
+#include "ui/memo_window.h"
+#include "ui/tray_panic.h"
 #include "window_fixture.h"
+
+using namespace zephron::app;
+using namespace zephron::core;
+using namespace zephron::kit;
+using namespace zephron::ui;
 
 namespace zephron::ui {
 namespace {

@@ -5,8 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "memo_file.h"
-#include "sjis.h"
+#include "core/sjis.h"
+#include "ui/memo_file.h"
+
+using namespace zephron::core;
+using namespace zephron::ui;
 
 namespace zephron::ui {
 namespace {

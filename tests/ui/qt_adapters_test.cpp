@@ -10,10 +10,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "instance_guard.h"
-#include "message_box_prompter.h"
-#include "qt_scheduler.h"
-#include "qt_tick_timer.h"
+#include "app/instance_guard.h"
+#include "kit/message_box_prompter.h"
+#include "kit/qt_scheduler.h"
+#include "kit/qt_tick_timer.h"
+
+using namespace zephron::app;
+using namespace zephron::core;
+using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {

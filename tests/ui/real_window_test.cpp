@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "../support/program_run.h"
+#include "support/program_run.h"
 
 namespace {
 

@@ -5,8 +5,11 @@
 #include <sstream>
 #include <tuple>
 
-#include "self_checks.h"
-#include "simulate.h"
+#include "core/simulate.h"
+#include "ui/self_checks.h"
+
+using namespace zephron::core;
+using namespace zephron::ui;
 
 namespace zephron::ui {
 namespace {

@@ -4,8 +4,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "training_dialog.h"
+#include "ui/training_dialog.h"
 #include "window_fixture.h"
+
+using namespace zephron::core;
+using namespace zephron::ui;
 
 namespace zephron::ui {
 namespace {

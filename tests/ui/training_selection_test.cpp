@@ -1,8 +1,11 @@
 // The pitch-kind dialog's rules: what it shows, what clicks and keys change, OK and Cancel.
 #include <gtest/gtest.h>
 
-#include "pitch_tables.h"
-#include "training_selection.h"
+#include "core/pitch_tables.h"
+#include "ui/training_selection.h"
+
+using namespace zephron::core;
+using namespace zephron::ui;
 
 namespace zephron::ui {
 namespace {

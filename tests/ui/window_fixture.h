@@ -13,30 +13,30 @@
 #include <utility>
 #include <vector>
 
-#include "game_engine.h"
-#include "main_window.h"
-#include "picture_book.h"
-#include "virtual_clock.h"
-#include "window_hooks.h"
+#include "app/window_hooks.h"
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "ui/main_window.h"
+#include "ui/picture_book.h"
 
 namespace zephron::ui {
 
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_ =
-            std::make_unique<GameEngine>(GameServices{clock_, clock_, sound_, prompter_, random_, hooks_});
-        WindowEnvironment env;
+        engine_ = std::make_unique<core::GameEngine>(
+            core::GameServices{clock_, clock_, sound_, prompter_, random_, hooks_});
+        ui::WindowEnvironment env;
         env.programFolder = folder_.path();
         env.storeSetting = [this](int key, const std::string& value) { stored_.emplace_back(key, value); };
         window_ = std::make_unique<MainWindow>(*engine_, pictures_, env);
-        hooks_.setCommandHandler([this](UiCommand c) { window_->command(c); });
-        window_->load(DisplayChoices{});
+        hooks_.setCommandHandler([this](core::UiCommand c) { window_->command(c); });
+        window_->load(ui::DisplayChoices{});
         window_->show();
     }
 
-    GameEngine& engine() { return *engine_; }
-    const GameState& state() { return engine_->state(); }
+    core::GameEngine& engine() { return *engine_; }
+    const core::GameState& state() { return engine_->state(); }
     MainWindow& window() { return *window_; }
     QWidget* form() { return window_->centralWidget(); }
 
@@ -65,13 +65,13 @@ class WindowTest : public ::testing::Test {
     }
 
     QTemporaryDir folder_;
-    VirtualClock clock_;
-    SilentSound sound_;
-    RecordingPrompter prompter_;
-    SeededRandom random_{11};
-    WindowHooks hooks_;
-    PictureBook pictures_{QDir(folder_.path()).filePath("no-assets")};
-    std::unique_ptr<GameEngine> engine_;
+    core::VirtualClock clock_;
+    core::SilentSound sound_;
+    core::RecordingPrompter prompter_;
+    core::SeededRandom random_{11};
+    app::WindowHooks hooks_;
+    ui::PictureBook pictures_{QDir(folder_.path()).filePath("no-assets")};
+    std::unique_ptr<core::GameEngine> engine_;
     std::unique_ptr<MainWindow> window_;
     std::vector<std::pair<int, std::string>> stored_;
 };

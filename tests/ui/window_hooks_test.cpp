@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
-#include "window_hooks.h"
+#include "app/window_hooks.h"
+
+using namespace zephron::app;
+using namespace zephron::core;
 
 namespace zephron::ui {
 namespace {

@@ -6,6 +6,8 @@
 
 #include "paint_kit.h"
 
+using namespace zephron::core;
+
 namespace assetgen {
 namespace {
 

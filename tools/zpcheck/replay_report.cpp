@@ -3,8 +3,10 @@
 
 #include <sstream>
 
-#include "replay_file.h"
-#include "sjis.h"
+#include "core/replay_file.h"
+#include "core/sjis.h"
+
+using namespace zephron::core;
 
 namespace zephron::zpcheck {
 namespace {

@@ -3,11 +3,13 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "file_dialog_window.h"
+#include "players/ui/file_dialog_window.h"
+
+using namespace zephron::players;
 
 namespace zephron::zprank {
 
-using ui::ClassColour;
+using players::ClassColour;
 
 RankingListWindow::RankingListWindow(const QString& path, const std::vector<EntryReport>& entries,
                                      QWidget* parent)

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "sjis.h"
+#include "core/sjis.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron::zprank {
 namespace {}  // namespace

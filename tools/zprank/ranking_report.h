@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ranking_file.h"
-#include "ranking_rows.h"
+#include "players/model/ranking_file.h"
+#include "players/model/ranking_rows.h"
 
 namespace zephron::zprank {
 
@@ -17,15 +17,15 @@ struct EntryReport {
     int score = 0;
     std::string name;  // UTF-8
     std::string date;
-    std::vector<int> points;  // balls 1-10
-    ClassCounts counts{};     // ホ 強 ヒ ヘ 空
+    std::vector<int> points;        // balls 1-10
+    players::ClassCounts counts{};  // ホ 強 ヒ ヘ 空
     bool replayValid = false;
 };
 
 // The 100 entries of a ranking file as the game loads them (damaged entries shown empty), without
 // writing anything; nullopt when the file cannot be read.
 std::optional<std::vector<EntryReport>> ReportRankingFile(const std::string& path);
-std::vector<EntryReport> ReportRankingTable(const RankingTable& table);
+std::vector<EntryReport> ReportRankingTable(const players::RankingTable& table);
 
 std::string FormatJson(const EntryReport& entry);
 // A plain table, one block per level.

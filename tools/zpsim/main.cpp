@@ -3,8 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include "game_bot.h"
-#include "replay_file.h"
+#include "core/replay_file.h"
+#include "support/game_bot.h"
+
+using namespace zephron::core;
 
 namespace {
 
@@ -27,7 +29,6 @@ bool parseInt(const std::string& text, long long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace zephron;
     long long level = 0, games = 0, seed = 1;
     std::string outDir;
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     all.fill(true);
     engine.setUnlockedLevels(all);
     engine.SelectLevel(static_cast<int>(level));
-    sim::GameBot bot(engine, clock, static_cast<std::uint64_t>(seed) * 7919u + 1);
+    zephron::sim::GameBot bot(engine, clock, static_cast<std::uint64_t>(seed) * 7919u + 1);
 
     for (long long g = 1; g <= games; ++g) {
         if (!bot.playGame()) {

@@ -1,11 +1,13 @@
-#include "openal_sound_player.h"
+#include "ui/audio/openal_sound_player.h"
 
 #include <al.h>
 #include <alc.h>
 
 #include <algorithm>
 
-#include "wav_file.h"
+#include "ui/audio/wav_file.h"
+
+using namespace zephron::core;
 
 namespace zephron::audio {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "ports.h"
+#include "core/ports.h"
 
 namespace zephron::audio {
 
@@ -20,7 +20,7 @@ inline constexpr std::array<const char*, 9> kSoundFiles = {
     "kyoda.wav",  "hit.wav", "hebo.wav", "kansei.wav",
 };
 
-class OpenAlSoundPlayer final : public SoundPlayer {
+class OpenAlSoundPlayer final : public core::SoundPlayer {
   public:
     // Called with the file and the reason when a wave file exists but cannot be used.
     using ErrorHandler = std::function<void(const std::filesystem::path& file, const std::string& message)>;
@@ -43,7 +43,7 @@ class OpenAlSoundPlayer final : public SoundPlayer {
     // Frequency 0 plays the file at its own rate.
     void playBall(int ballSound, int frequencyHz) override;
     // An effect on the first idle voice of a small pool, so effects overlap.
-    void playEffect(SoundEffect effect) override;
+    void playEffect(core::SoundEffect effect) override;
 
     // What is playing, for status displays and tests.
     bool hasSound(int index) const;

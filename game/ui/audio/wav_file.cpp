@@ -1,4 +1,4 @@
-#include "wav_file.h"
+#include "ui/audio/wav_file.h"
 
 #include <cerrno>
 #include <cstring>

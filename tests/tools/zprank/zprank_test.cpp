@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ranking_file.h"
+#include "players/model/ranking_file.h"
 #include "ranking_report.h"
+
+using namespace zephron::core;
+using namespace zephron::players;
 
 namespace zephron {
 namespace {

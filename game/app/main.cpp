@@ -1,0 +1,186 @@
+// zephron: the game. Start-up, the engine wired to the Qt shell, and the main window.
+//   --self-check       run the two pitch self-checks, print what they report and end
+//   --screenshot FILE  save a picture of the main window when it closes (for review)
+//   --exit-report      print the title and the status bar panels when the window closes
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "app/app_parts.h"
+#include "app/instance_guard.h"
+#include "app/window_hooks.h"
+#include "core/game_engine.h"
+#include "core/random_source.h"
+#include "core/settings_store.h"
+#include "core/startup_rules.h"
+#include "kit/message_box_prompter.h"
+#include "kit/program_paths.h"
+#include "kit/qt_scheduler.h"
+#include "kit/qt_tick_timer.h"
+#include "ui/audio/openal_sound_player.h"
+#include "ui/main_window.h"
+#include "ui/picture_book.h"
+#include "ui/self_checks.h"
+
+using namespace zephron;
+using namespace zephron::core;
+
+namespace {
+
+using app::AppParts;
+using app::WirePersonalRecords;
+using app::WirePlayersAndRankings;
+
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the main window the ordinary way, so that its shut-down runs.
+void closeOnQuitSignals(QWidget* window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        window->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void useJapaneseFont(QApplication& app) {
+    for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            app.setFont(QFont(QString::fromLatin1(family), 9));
+            return;
+        }
+    }
+}
+
+int printSelfChecks() {
+    std::printf("Command1 (home-run window)\n");
+    for (const std::string& line : ui::HomeRunWindowCheck())
+        std::printf("  %s\n", line.c_str());
+    std::printf("球種エラーチェック\n");
+    for (const std::string& line : ui::PitchKindCheck())
+        std::printf("  %s\n", line.c_str());
+    return 0;
+}
+
+ui::DisplayChoices storedChoices(const Settings& settings) {
+    ui::DisplayChoices c;
+    c.ballSize = settings.ballSize();
+    c.ballColour = settings.ballColour();
+    c.background = settings.background();
+    c.comment = settings.commentOn();
+    c.sound = settings.soundOn();
+    c.recordResults = settings.recordResults();
+    c.panic = settings.panicMode() == 1;
+    c.unlockedLevels = settings.unlockedLevels();
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zephron"));
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addPositionalArgument("file",
+                                  "A ranking (.RNK, .RK2) or replay (.RPY) file for the sibling tools.");
+    const QCommandLineOption selfCheck("self-check", "Run the pitch self-checks and print their findings.");
+    const QCommandLineOption screenshot("screenshot", "Save a picture of the main window at close.", "file");
+    const QCommandLineOption exitReport("exit-report", "Print the title and status panels at close.");
+    options.addOptions({selfCheck, screenshot, exitReport});
+    options.process(app);
+    if (options.isSet(selfCheck))
+        return printSelfChecks();
+    useJapaneseFont(app);
+
+    const QString programFolder = kit::ProgramFolder(argv[0]);
+    Settings settings(programFolder.toStdString(), CurrentVersionText());
+    app::LockFileInstanceGuard guard(programFolder);
+    kit::MessageBoxPrompter prompter;
+    std::vector<std::string> arguments;
+    for (const QString& a : options.positionalArguments())
+        arguments.push_back(a.toStdString());
+    const StartUpResult start = StartUp(arguments, settings, guard, prompter);
+    if (start.outcome == StartUpOutcome::HandOver) {
+        QStringList toolArguments;
+        for (const std::string& a : start.handOver->arguments)
+            toolArguments << QString::fromStdString(a);
+        return QProcess::startDetached(QString::fromStdString(start.handOver->program), toolArguments) ? 0
+                                                                                                       : 1;
+    }
+    if (start.outcome == StartUpOutcome::AlreadyRunning)
+        return 1;
+
+    const QString assets = kit::AssetFolder(programFolder);
+    kit::QtTickTimer timer;
+    kit::QtScheduler scheduler;
+    ClockSeededRandom random;
+    app::WindowHooks hooks;
+    hooks.useSettings(&settings);
+    audio::OpenAlSoundPlayer sound;
+    sound.loadSounds(QDir(assets).filePath("wav").toStdString(), [](const std::filesystem::path&,
+                                                                    const std::string& message) {
+        QMessageBox::warning(nullptr, QStringLiteral("ザルバト"), QString::fromStdString(message));
+    });
+    const bool soundAvailable = sound.available();
+    GameEngine engine({timer, scheduler, sound, prompter, random, hooks});
+
+    CompleteStartUp(settings);
+    ui::PictureBook pictures(assets);
+    ui::WindowEnvironment environment;
+    environment.programFolder = programFolder;
+    environment.helpFolder = QDir(assets).filePath("help");
+    environment.soundAvailable = soundAvailable;
+    environment.storeSetting = [&settings](int key, const std::string& value) { settings.write(key, value); };
+    ui::MainWindow window(engine, pictures, environment);
+    prompter.setParent(&window);
+    hooks.setCommandHandler([&window](UiCommand command) { window.command(command); });
+    AppParts parts{engine, settings, window, hooks, prompter, programFolder, assets};
+    const auto players = WirePlayersAndRankings(parts);
+    const auto records = WirePersonalRecords(parts);
+    timer.setAfterEach([&window] { window.syncView(); });
+    scheduler.setAfterEach([&window] { window.syncView(); });
+
+    const QString screenshotFile = options.value(screenshot);
+    const bool report = options.isSet(exitReport);
+    QObject::connect(&window, &ui::MainWindow::closing, [&] {
+        if (!screenshotFile.isEmpty())
+            window.grab().save(screenshotFile);
+        if (report) {
+            std::printf("title: %s\n", window.windowTitle().toUtf8().constData());
+            for (int i = 1; i <= 5; ++i)
+                std::printf("panel%d: %s\n", i, window.panel(i)->text().toUtf8().constData());
+            std::fflush(stdout);
+        }
+        ShutDown(settings, hooks.playerCodeSlot ? hooks.playerCodeSlot() : 0);
+        timer.stop();
+    });
+    closeOnQuitSignals(&window);
+
+    window.setPlayer(QString::fromStdString(hooks.playerName()), hooks.playerHandicap());
+    window.load(storedChoices(settings));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,270 @@
+// Wiring of the players and rankings part into the running game: the player roster and the
+// two ranking lists live here for the whole run; the game's hooks reach them, and the keys and
+// menus open their windows.
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <vector>
+
+#include "app/app_parts.h"
+#include "kit/message_box_prompter.h"
+#include "players/model/ranking_hooks.h"
+#include "players/ui/data_window.h"
+#include "players/ui/file_dialog_window.h"
+#include "players/ui/file_merge_window.h"
+#include "players/ui/file_set_window.h"
+#include "players/ui/player_select_window.h"
+#include "players/ui/player_window.h"
+#include "players/ui/ranking_window.h"
+#include "ui/main_window.h"
+
+using namespace zephron::core;
+using namespace zephron::kit;
+using namespace zephron::players;
+using namespace zephron::ui;
+
+namespace zephron::app {
+namespace {
+
+constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
+
+class PlayersPart {
+  public:
+    explicit PlayersPart(AppParts& parts)
+        : engine_(parts.engine),
+          settings_(parts.settings),
+          window_(parts.window),
+          hooks_(parts.hooks),
+          prompter_(parts.prompter),
+          programFolder_(parts.programFolder),
+          fileSet_(parts.settings, parts.prompter, &parts.window),
+          roster_(parts.settings, parts.prompter, fileSet_),
+          book_(parts.settings, parts.prompter, fileSet_),
+          stepUi_(
+              parts.engine, book_, [this] { return rankingHost(); }, &parts.window),
+          ranking_(book_, parts.engine, stepUi_) {}
+
+    void wire() {
+        createFirstRunFiles();
+        // Start-up: the roster and both lists are read, the stored player becomes current.
+        if (roster_.load())
+            roster_.selectByCode(settings_.playerLookupCode());
+        book_.load(RankingList::Ranking);
+        book_.load(RankingList::AllTime);
+        showCurrentPlayer();
+
+        hooks_.playerNameSlot = [this] { return roster_.current().playerName; };
+        hooks_.playerHandicapSlot = [this] { return static_cast<int>(roster_.current().handicap); };
+        hooks_.isSameAsLastRankedSlot = [this] { return ranking_.isSameAsLastRanked(); };
+        hooks_.rankGameSlot = [this] {
+            ranking_.rankGame({roster_.current().playerName, roster_.current().handicap,
+                               hooks_.pennantScoreHandicapOn(), hooks_.today()});
+        };
+        hooks_.keepCurrentPlayerSlot = [this] { kept_ = roster_.current(); };
+        hooks_.showRecordedPlayerSlot = [this](const std::string& name, int handicap) {
+            PlayerRecord shown = roster_.current();
+            shown.playerName = name;
+            shown.handicap = static_cast<std::int16_t>(handicap);
+            roster_.setCurrent(shown);
+            showCurrentPlayer();
+        };
+        hooks_.restoreKeptPlayerSlot = [this] { return restoreKeptPlayer(); };
+        hooks_.replayBallSettledSlot = [this] {
+            if (rankingWindow_)
+                rankingWindow_->refreshControls();
+            data_->sync();
+        };
+
+        data_ = new DataWindow(engine_, &window_);
+        QObject::connect(&window_, &MainWindow::viewChanged, data_, &DataWindow::sync);
+        // What the list's buttons change in the game shows on the main window at once.
+        std::vector<QPushButton*> dataButtons{data_->playAllButton(), data_->backButton()};
+        for (int ball = 1; ball <= 10; ++ball)
+            dataButtons.push_back(data_->playButton(ball));
+        for (QPushButton* button : dataButtons)
+            QObject::connect(button, &QPushButton::clicked, &window_, &MainWindow::syncView);
+        window_.provide(UiCommand::Ranking, [this] { openRankingWindow(RankingList::Ranking); });
+        window_.provide(UiCommand::AllTimeRanking, [this] { openRankingWindow(RankingList::AllTime); });
+        window_.provide(UiCommand::PerBallList, [this] {
+            engine_.setDataWindowVisible(!engine_.view().data.visible);
+            data_->sync();
+        });
+        window_.provide(UiCommand::OpenReplay, [this] { openReplay(); });
+        window_.provide(UiCommand::SaveReplay, [this] { saveReplay(); });
+        window_.provide(UiCommand::FileSettings, [this] { openFileSettings(); });
+        window_.provide(UiCommand::PlayerEntry, [this] { openPlayerEntry(); });
+        window_.provide(UiCommand::PlayerSelect, [this] { openPlayerSelect(); });
+        window_.provide(UiCommand::MergeRankings, [this] { openMerge(); });
+
+        // Every other window closes with the main window.
+        QObject::connect(&window_, &MainWindow::closing, data_, [this] {
+            data_->hide();
+            if (rankingWindow_)
+                rankingWindow_->hide();
+        });
+        hooks_.playerCodeSlot = [this] { return roster_.current().playerCode; };
+    }
+
+  private:
+    // A new installation has empty data files at their default places, as the installer would
+    // leave them; a file missing from a place the user chose goes through the file dialog.
+    void createFirstRunFiles() {
+        for (int key : {setting::RankingPath, setting::AllTimeRankingPath, setting::PlayerFilePath}) {
+            const std::string& path = settings_.text(key);
+            if (path != settings_.defaultText(key) || fileExists(path))
+                continue;
+            if (key == setting::PlayerFilePath)
+                CreatePlayerFile(path);
+            else
+                writeFileAtomically(path, NewRankingFileBytes());
+        }
+    }
+
+    void showCurrentPlayer() {
+        const PlayerRecord& p = roster_.current();
+        window_.setPlayer(QString::fromStdString(p.playerName), p.handicap,
+                          QString::fromStdString(p.faceFile));
+    }
+
+    bool restoreKeptPlayer() {
+        roster_.setCurrent(kept_);
+        showCurrentPlayer();
+        return FaceFileExists(kept_.faceFile);
+    }
+
+    // ファイル, ゲーム, 表示, ツール and ヘルプ wait while the ranking window is open.
+    void holdMenus(bool hold) {
+        for (QAction* top : window_.menuBar()->actions()) {
+            const QString t = top->text();
+            if (t.startsWith(QStringLiteral("ファイル")) || t.startsWith(QStringLiteral("ゲーム")) ||
+                t.startsWith(QStringLiteral("表示")) || t.startsWith(QStringLiteral("ツール")) ||
+                t.startsWith(QStringLiteral("ヘルプ")))
+                top->setEnabled(!hold);
+        }
+    }
+
+    RankingWindowHost rankingHost() {
+        RankingWindowHost host;
+        host.opened = [this] {
+            if (engine_.state().gameMode != ModePennant)
+                kept_ = roster_.current();
+            holdMenus(true);
+        };
+        host.restorePlayer = [this] {
+            if (engine_.state().gameMode == ModePennant)
+                return true;
+            if (!restoreKeptPlayer()) {
+                prompter_.ask({"顔ファイルオープンエラー", "顔ファイルが指定の場所にありません",
+                               MessageIcon::Warning, MessageButtons::Ok});
+                return false;
+            }
+            return true;
+        };
+        host.releaseMenus = [this] {
+            rankingWindow_ = nullptr;
+            holdMenus(false);
+            window_.syncView();
+        };
+        host.saveReplay = [this] { saveReplay(); };
+        return host;
+    }
+
+    void openRankingWindow(RankingList list) {
+        if (rankingWindow_) {
+            rankingWindow_->raise();
+            return;
+        }
+        rankingWindow_ = new RankingWindow(engine_, book_, list, false, rankingHost(), &window_);
+        rankingWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        rankingWindow_->selectLevel(engine_.state().menuLevel);
+        rankingWindow_->show();
+    }
+
+    FileDialogRequest replayDialog(const char* title, const char* defaultName) const {
+        FileDialogRequest request =
+            DialogStartAt(settings_.replayPath(), programFolder_.toStdString(), defaultName);
+        request.title = title;
+        request.filter = kReplayFilter;
+        return request;
+    }
+
+    void openReplay() {
+        const auto path = AskOpenFile(&window_, replayDialog("リプレイデータの読み込み", "ZEPHRON.RPY"));
+        if (!path)
+            return;
+        engine_.OpenReplayFile(*path);
+        data_->sync();
+    }
+
+    void saveReplay() {
+        QWidget* parent = rankingWindow_ ? static_cast<QWidget*>(rankingWindow_.data()) : &window_;
+        if (const auto path = AskSaveFile(parent, replayDialog("リプレイデータの保存", "ZEPHRON.rpy")))
+            engine_.SaveReplayFile(*path);
+    }
+
+    void openFileSettings() {
+        FileSetLoaders loaders;
+        loaders.ranking = [this] { book_.load(RankingList::Ranking); };
+        loaders.allTime = [this] { book_.load(RankingList::AllTime); };
+        loaders.players = [this] { roster_.load(); };
+        FileSetModel model(FileSetMode::All, settings_, prompter_, loaders);
+        FileSetWindow dialog(model, &window_);
+        dialog.exec();
+    }
+
+    void openPlayerEntry() {
+        PlayerDialogModel model(roster_, prompter_);
+        PlayerWindow dialog(
+            model, programFolder_, [this] { showCurrentPlayer(); }, &window_);
+        dialog.exec();
+    }
+
+    void openPlayerSelect() {
+        engine_.SelectLevel(engine_.state().menuLevel);
+        PlayerSelectModel model(roster_, settings_, prompter_);
+        PlayerSelectWindow dialog(
+            model,
+            [this](const PlayerSelectOutcome& outcome) {
+                showCurrentPlayer();
+                if (outcome.recordingOff) {
+                    window_.menu().resultRec->setChecked(false);
+                    engine_.setRecordResults(false);
+                }
+            },
+            roster_, &window_);
+        dialog.exec();
+    }
+
+    void openMerge() {
+        FileMergeModel model(MergeKind::Ranking, settings_, prompter_);
+        FileMergeWindow dialog(model, &window_);
+        dialog.exec();
+    }
+
+    GameEngine& engine_;
+    Settings& settings_;
+    MainWindow& window_;
+    WindowHooks& hooks_;
+    Prompter& prompter_;
+    QString programFolder_;
+    QtFileSetOpener fileSet_;
+    PlayerRoster roster_;
+    RankingBook book_;
+    QtRankingStepUi stepUi_;
+    RankingHooks ranking_;
+    PlayerRecord kept_ = VisitorPlayer();
+    QPointer<RankingWindow> rankingWindow_;
+    DataWindow* data_ = nullptr;
+};
+
+}  // namespace
+
+std::shared_ptr<void> WirePlayersAndRankings(AppParts& parts) {
+    auto part = std::make_shared<PlayersPart>(parts);
+    part->wire();
+    return part;
+}
+
+}  // namespace zephron::app

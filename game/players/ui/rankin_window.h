@@ -1,0 +1,34 @@
+// frmRankin "ランクイン！": the ranks the game reached and the name to store with it.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <string>
+
+#include "players/model/ranking_book.h"
+
+namespace zephron::players {
+
+class RankInWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit RankInWindow(const RankInNotice& notice, QWidget* parent = nullptr);
+
+    // The name typed, trimmed (possibly empty).
+    std::string name() const;
+    QLineEdit* nameBox() const { return txtName_; }
+    QLabel* allTimeLine() const { return allTime_; }
+    QLabel* rankingLine() const { return ranking_; }
+
+  public slots:
+    // No close box and no Esc: only ＯＫ or Enter close it.
+    void reject() override {}
+
+  private:
+    QLineEdit* txtName_ = nullptr;
+    QLabel* allTime_ = nullptr;
+    QLabel* ranking_ = nullptr;
+};
+
+}  // namespace zephron::players
