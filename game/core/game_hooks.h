@@ -31,6 +31,13 @@ enum class UiCommand {
     PlayerEntry,      // menu only
     PlayerSelect,     // menu only
     MergeRankings,    // menu only
+    NewPennant,       // menu only: ペナントモード / 最初から
+    MergePennant,     // menu only
+    Match,            // menu only: 対戦モード
+    AcceptMatches,    // menu only: 対戦を受け付ける (a check mark)
+    PitcherList,      // menu only: オリジナルピッチャー一覧
+    PitcherEditor,    // menu only: ピッチャーエディター
+    UserId,           // menu only: ユーザーID登録
 };
 
 class GameHooks {
