@@ -122,6 +122,9 @@ MainWindow::MainWindow(QWidget* parent)
     btnEnd_ = new QPushButton("セットアップ終了(&E)", this);
     btnEnd_->setObjectName("btnEnd");
     btnEnd_->setEnabled(false);
+    // Return presses the focused button, as in a dialog.
+    btnEvent_->setAutoDefault(true);
+    btnEnd_->setAutoDefault(true);
     buttons->addWidget(btnEvent_);
     buttons->addWidget(btnEnd_);
     layout->addLayout(buttons);
@@ -168,6 +171,11 @@ void MainWindow::Render(const MainWindowState& state) {
     btnEvent_->setEnabled(state.eventEnabled);
     btnEnd_->setText(ToQString(state.endCaption));
     btnEnd_->setEnabled(state.endEnabled);
+    if (state.eventEnabled) {
+        btnEvent_->setFocus();
+    } else if (state.endEnabled) {
+        btnEnd_->setFocus();
+    }
 }
 
 QString MainWindow::FolderText() const {

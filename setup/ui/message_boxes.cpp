@@ -47,6 +47,17 @@ void OpenMessageBox(QWidget* parent, const Message& message, std::function<void(
             box->setDefaultButton(QMessageBox::No);
             break;
     }
+    // Japanese captions whatever Qt's own translations say.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Yes, "はい(&Y)"},
+        {QMessageBox::No, "いいえ(&N)"},
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "キャンセル"}};
+    for (const auto& [which, caption] : captions) {
+        if (QAbstractButton* button = box->button(which)) {
+            button->setText(QString::fromUtf8(caption));
+        }
+    }
     const Buttons buttons = message.buttons;
     QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answered = std::move(answered)](int) {
         const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
@@ -60,6 +71,8 @@ void OpenMessageBox(QWidget* parent, const Message& message, std::function<void(
         answered(answer);
     });
     box->open();
+    box->raise();
+    box->activateWindow();
 }
 
 }  // namespace zephron::setup

@@ -1,10 +1,25 @@
 #include "ui/setup_controller.h"
 
+#include <QScreen>
 #include <QTimer>
 
 #include "ui/message_boxes.h"
 
 namespace zephron::setup {
+namespace {
+
+// Windows appear in the middle of the screen and take the keyboard, with or without a window manager.
+void ShowCentred(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 SetupController::SetupController(Host& host, std::string sourceFolder, std::vector<std::string> arguments)
     : host_(host),
@@ -32,8 +47,11 @@ SetupController::SetupController(Host& host, std::string sourceFolder, std::vect
 SetupController::~SetupController() = default;
 
 void SetupController::Show() {
+    if (const QScreen* screen = back_->screen()) {
+        back_->setGeometry(screen->availableGeometry());
+    }
     back_->showMaximized();
-    main_->show();
+    ShowCentred(*main_);
     // The main window's first activation sets everything up once it is on screen.
     QTimer::singleShot(0, this, [this] { FirstActivation(); });
 }
@@ -125,11 +143,19 @@ void SetupController::Ask(const Message& message, std::function<void(Answer)> an
 }
 
 void SetupController::SetMainWindowVisible(bool visible) {
-    main_->setVisible(visible);
+    if (visible) {
+        ShowCentred(*main_);
+    } else {
+        main_->hide();
+    }
 }
 
 void SetupController::SetStatusWindowVisible(bool visible) {
-    status_->setVisible(visible);
+    if (visible) {
+        ShowCentred(*status_);
+    } else {
+        status_->hide();
+    }
 }
 
 void SetupController::SetStatusMessage(const std::string& text) {
@@ -153,7 +179,7 @@ void SetupController::ShowFailureDetails(const std::string& title, const std::st
     continued_ = std::move(continued);
     pages_->ShowFailureDetails(title, text);
     main_->Render(pages_->State());
-    main_->show();
+    ShowCentred(*main_);
 }
 
 void SetupController::RunEnded(RunOutcome) {
