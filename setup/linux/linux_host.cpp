@@ -350,6 +350,10 @@ Expansion LinuxHost::ExpandCompressed(const std::string& source, const std::stri
         expansion.errorText = "圧縮ファイルの展開に失敗しました．(" + std::to_string(error) + ")";
         return expansion;
     }
+    struct stat info {};
+    if (stat(source.c_str(), &info) == 0) {
+        chmod(destination.c_str(), (info.st_mode & 0777) | S_IWUSR);
+    }
     expansion.ok = true;
     expansion.recordedName = name;
     return expansion;
@@ -393,6 +397,12 @@ bool LinuxHost::OpenWithShell(const std::string& program, const std::string& par
     argv.push_back(nullptr);
     pid_t child = 0;
     return posix_spawnp(&child, argv.front(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+bool LinuxHost::OfferRestart() {
+    // Desktops share no restart dialog, and nothing installed here waits for a restart: the
+    // user is told to restart instead (the warning that follows a declined restart).
+    return false;
 }
 
 std::string LinuxHost::ProgramPath() {

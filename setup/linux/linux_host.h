@@ -50,6 +50,7 @@ class LinuxHost : public Host {
     RegisterResult RegisterComponent(const std::string& path) override;
     bool ReplaceAtRestart(const std::string& source, const std::string& destination) override;
     bool OpenWithShell(const std::string& program, const std::string& parameters) override;
+    bool OfferRestart() override;
     std::string ProgramPath() override;
     Registry& SystemRegistry() override;
 

@@ -85,6 +85,8 @@ class Host {
     // or the platform has no such thing (it replaces files in use at once).
     virtual bool ReplaceAtRestart(const std::string& source, const std::string& destination) = 0;
     virtual bool OpenWithShell(const std::string& program, const std::string& parameters) = 0;
+    // The system's restart dialog; false when the user declines it or there is none.
+    virtual bool OfferRestart() = 0;
     // The running program (copied as the uninstaller).
     virtual std::string ProgramPath() = 0;
 

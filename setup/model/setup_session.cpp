@@ -1,6 +1,8 @@
 #include "model/setup_session.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "model/file_io.h"
 #include "model/paths.h"
@@ -110,8 +112,9 @@ void SetupSession::ReadTitles() {
     const std::optional<std::string> speed = script_.Find("Extend", "SetupSpeed");
     if (speed) {
         // Read as the profile functions read numbers: the leading digits, 0 when there are none.
-        long value = std::strtol(speed->c_str(), nullptr, 10);
-        setupSpeed_ = value < 1 ? 1 : (value > 60000 ? 60000 : static_cast<int>(value));
+        const long value = std::strtol(speed->c_str(), nullptr, 10);
+        setupSpeed_ =
+            value < 1 ? 1 : static_cast<int>(std::min<long>(value, std::numeric_limits<int>::max()));
     }
     optionsEnabled_ = script_.Get("Extend", "Enabled") != "False";
 }

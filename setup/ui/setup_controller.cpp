@@ -29,6 +29,7 @@ SetupController::SetupController(Host& host, std::string sourceFolder, std::vect
       main_(std::make_unique<MainWindow>()),
       status_(std::make_unique<StatusWindow>()) {
     back_->SetTitle("Ventrel");
+    main_->setWindowTitle("Ventrel");
     connect(main_.get(), &MainWindow::EventPressed, this, &SetupController::PressEvent);
     connect(main_.get(), &MainWindow::EndPressed, main_.get(), [this] { main_->close(); });
     connect(main_.get(), &MainWindow::FolderChosen, this, [this](const QString& folder) {
@@ -123,9 +124,37 @@ void SetupController::EndProgram() {
     }
     ended_ = true;
     status_->CloseNow();
-    back_->close();
     session_.RemoveWorkFolders();
+    if (run_ && run_->RestartNeeded()) {
+        AskForRestart();
+        return;
+    }
+    back_->close();
     emit Finished();
+}
+
+void SetupController::AskForRestart() {
+    const auto restart = [this] {
+        if (!host_.OfferRestart()) {
+            Ask({"警告", "Windowsを再起動すると，セットアップは完了します．", Buttons::Ok, Icon::Warning},
+                [this](Answer) {
+                    back_->close();
+                    emit Finished();
+                });
+            return;
+        }
+        back_->close();
+        emit Finished();
+    };
+    if (run_->FilesLocked()) {
+        Ask({"情報",
+             "ファイルのコピー時に，いくつかのファイルがロックされていました．\n"
+             "これらのファイルは，Windowsの再起動時に更新されます．",
+             Buttons::Ok, Icon::Information},
+            [restart](Answer) { restart(); });
+        return;
+    }
+    restart();
 }
 
 QWidget* SetupController::FrontWindow() {

@@ -56,6 +56,8 @@ class SetupController : public QObject, public InstallUi {
     void PressEvent();
     void GuardClose(std::function<void()> close);
     void EndProgram();
+    // After an install that asked for a restart: the locked-files note, the restart dialog.
+    void AskForRestart();
     QWidget* FrontWindow();
 
     Host& host_;

@@ -133,6 +133,14 @@ TEST(LinuxHostTest, CopiesKeepTheSourceTimeAndReplaceFilesInUse) {
     EXPECT_EQ(host.CreateFolder(sandbox.Dist().string()).error, FileError::AlreadyExists);
 }
 
+TEST(LinuxHostTest, OnlyOneInstallerRunsAtATime) {
+    Sandbox sandbox;
+    LinuxHost first(sandbox.Environment());
+    LinuxHost second(sandbox.Environment());
+    EXPECT_TRUE(first.AcquireSingleInstance());
+    EXPECT_FALSE(second.AcquireSingleInstance());
+}
+
 TEST(RegistryFileTest, KeepsTypedValuesUnderFourRoots) {
     Sandbox sandbox;
     RegistryFile registry((sandbox.Root() / "registry.ini").string());

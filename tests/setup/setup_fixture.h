@@ -102,7 +102,13 @@ class SandboxHost : public LinuxHost {
         opened.push_back(program + "|" + parameters);
         return openSucceeds;
     }
+    bool OfferRestart() override {
+        ++restartOffers;
+        return acceptRestart;
+    }
     std::vector<std::string> opened;
+    int restartOffers = 0;
+    bool acceptRestart = false;
     bool openSucceeds = true;
 };
 

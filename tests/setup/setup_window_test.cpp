@@ -175,6 +175,23 @@ TEST_F(SetupWindowTest, TheAbortButtonStopsTheRun) {
     EXPECT_FALSE(fs::exists(sandbox_.ProgramFiles() + "Zephron/UNSETUP.INI"));
 }
 
+TEST_F(SetupWindowTest, ARestartAskedByTheScriptIsOfferedAtTheEnd) {
+    WriteFile(sandbox_.Dist() / "SETUP.INI",
+              "[Extend]\nSetupSpeed=1\n[DefaultFolder]\nFolder=(Prg)\\Zephron\n"
+              "[CopyFile]\nFile1=(App)\\GAME.EXE\n[ExecuteFile]\nFile=WINDOWS_REBOOT\n");
+    fs::create_directories(sandbox_.ProgramFiles() + "Zephron");
+    QSignalSpy finished(&controller_, &SetupController::Finished);
+    controller_.Show();
+    ASSERT_TRUE(WaitFor([&] { return EventButton()->isEnabled(); }));
+    EventButton()->click();
+    EventButton()->click();
+    // No completion box: the restart takes its place, and declining it leaves a warning.
+    EXPECT_EQ(AnswerBox("警告", QMessageBox::Ok), "Windowsを再起動すると，セットアップは完了します．");
+    EXPECT_EQ(host_.restartOffers, 1);
+    EXPECT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(fs::exists(sandbox_.ProgramFiles() + "Zephron/GAME.EXE"));
+}
+
 }  // namespace
 }  // namespace zephron::setup::testing
 
