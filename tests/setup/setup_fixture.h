@@ -120,16 +120,9 @@ class ManualScheduler : public Scheduler {
     }
     // Runs the due steps in time order until none is left; false when `limit` steps ran.
     bool RunUntilIdle(int limit = 100000) {
-        for (int i = 0; i < limit; ++i) {
-            if (queue_.empty()) {
-                return true;
-            }
-            Entry entry = queue_.top();
-            queue_.pop();
-            now_ = entry.time;
-            entry.step();
-        }
-        return false;
+        int steps = 0;
+        RunUntil([&] { return queue_.empty() || steps++ == limit; });
+        return queue_.empty();
     }
     // Runs steps until `done` holds; false when the queue ran dry first.
     bool RunUntil(const std::function<bool()>& done) {

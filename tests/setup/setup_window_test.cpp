@@ -73,6 +73,18 @@ class SetupWindowTest : public ::testing::Test {
         return widget;
     }
     QPushButton* EventButton() { return Find<QPushButton>(controller_.Main(), "btnEvent"); }
+    // A script of one file into an existing folder, started past its welcome page.
+    void StartSingleFileInstall(const std::string& extend, const std::string& more = {}) {
+        WriteFile(sandbox_.Dist() / "SETUP.INI", "[Extend]\n" + extend +
+                                                     "\n[DefaultFolder]\nFolder=(Prg)\\Zephron\n"
+                                                     "[CopyFile]\nFile1=(App)\\GAME.EXE\n" +
+                                                     more);
+        fs::create_directories(sandbox_.ProgramFiles() + "Zephron");
+        controller_.Show();
+        ASSERT_TRUE(WaitFor([&] { return EventButton()->isEnabled(); }));
+        EventButton()->click();
+        EventButton()->click();
+    }
 
     Sandbox sandbox_;
     SandboxHost host_{sandbox_};
@@ -157,15 +169,8 @@ TEST_F(SetupWindowTest, EndingBeforeTheInstallIsConfirmed) {
 }
 
 TEST_F(SetupWindowTest, TheAbortButtonStopsTheRun) {
-    WriteFile(sandbox_.Dist() / "SETUP.INI",
-              "[Extend]\nSetupSpeed=400\n[DefaultFolder]\nFolder=(Prg)\\Zephron\n[CopyFile]\nFile1=(App)"
-              "\\GAME.EXE\n");
-    fs::create_directories(sandbox_.ProgramFiles() + "Zephron");
     QSignalSpy finished(&controller_, &SetupController::Finished);
-    controller_.Show();
-    ASSERT_TRUE(WaitFor([&] { return EventButton()->isEnabled(); }));
-    EventButton()->click();
-    EventButton()->click();
+    StartSingleFileInstall("SetupSpeed=400");
     auto* abort = Find<QPushButton>(controller_.Status(), "btnAbort");
     ASSERT_TRUE(WaitFor([&] { return abort->isEnabled(); }));
     abort->click();
@@ -176,15 +181,8 @@ TEST_F(SetupWindowTest, TheAbortButtonStopsTheRun) {
 }
 
 TEST_F(SetupWindowTest, ARestartAskedByTheScriptIsOfferedAtTheEnd) {
-    WriteFile(sandbox_.Dist() / "SETUP.INI",
-              "[Extend]\nSetupSpeed=1\n[DefaultFolder]\nFolder=(Prg)\\Zephron\n"
-              "[CopyFile]\nFile1=(App)\\GAME.EXE\n[ExecuteFile]\nFile=WINDOWS_REBOOT\n");
-    fs::create_directories(sandbox_.ProgramFiles() + "Zephron");
     QSignalSpy finished(&controller_, &SetupController::Finished);
-    controller_.Show();
-    ASSERT_TRUE(WaitFor([&] { return EventButton()->isEnabled(); }));
-    EventButton()->click();
-    EventButton()->click();
+    StartSingleFileInstall("SetupSpeed=1", "[ExecuteFile]\nFile=WINDOWS_REBOOT\n");
     // No completion box: the restart takes its place, and declining it leaves a warning.
     EXPECT_EQ(AnswerBox("警告", QMessageBox::Ok), "Windowsを再起動すると，セットアップは完了します．");
     EXPECT_EQ(host_.restartOffers, 1);
