@@ -246,6 +246,12 @@ Task InstallRun::CheckFreeSpace() {
 Task InstallRun::PrepareInstallFolder() {
     Status("セットアップフォルダをチェックしています．．．");
     installFolder_ = WithTrailingSeparator(options_.folderText);
+    // An empty folder box would install into the root of the file system: refused like a
+    // folder that cannot be made.
+    if (Trim(options_.folderText).empty()) {
+        co_await FailInstallFolder();
+        co_return;
+    }
     if (!host_.FolderExists(installFolder_)) {
         const Message create{"フォルダ作成",
                              installFolder_ + "\n\nこのフォルダは存在しません．作成してもよろしいですか？",
@@ -258,18 +264,21 @@ Task InstallRun::PrepareInstallFolder() {
         // A relative folder would land wherever the program happens to run: refused like a
         // folder that cannot be made.
         if (!IsAbsolutePath(installFolder_) || !host_.CreateFolders(installFolder_).Ok()) {
-            static const Message failed{
-                "致命的エラー",
-                "セットアップフォルダの作成に失敗しました．\n\nプログラム作者へご報告ください．", Buttons::Ok,
-                Icon::Error};
-            co_await Ask(failed);
-            co_await Stop(kStopped);
+            co_await FailInstallFolder();
             co_return;
         }
     }
     session_.Folders().app = installFolder_;
     session_.Folders().installDriveRoot = host_.DriveRoot(installFolder_);
     logPath_ = installFolder_ + "UNSETUP.INI";
+}
+
+Task InstallRun::FailInstallFolder() {
+    static const Message failed{
+        "致命的エラー", "セットアップフォルダの作成に失敗しました．\n\nプログラム作者へご報告ください．",
+        Buttons::Ok, Icon::Error};
+    co_await Ask(failed);
+    co_await Stop(kStopped);
 }
 
 void InstallRun::ReadPreviousLog() {

@@ -62,6 +62,7 @@ class InstallRun {
     Task Run();
     Task CheckFreeSpace();
     Task PrepareInstallFolder();
+    Task FailInstallFolder();
     void ReadPreviousLog();
     Task MakeFolders();
     Task CopyFiles();

@@ -415,15 +415,28 @@ TEST_F(InstallRunTest, AFolderThatCannotBeMadeEndsTheRun) {
     Dist("SETUP.INI", "[Extend]\nSetupSpeed=1\n[CopyFile]\nFile1=(App)\\A.TXT\n");
     Dist("A.TXT", "a");
     WriteFile(sandbox_.Root() / "blocker", "a file where a folder should be");
-    RunOptions options;
-    options.folderText = (sandbox_.Root() / "blocker/inside").string();
-    Install(options);
-    ASSERT_EQ(ui_.asked.size(), 3u);
-    EXPECT_EQ(ui_.asked[1].title, "致命的エラー");
-    EXPECT_EQ(ui_.asked[1].text,
+    const struct {
+        std::string folder;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {(sandbox_.Root() / "blocker/inside").string(), {"フォルダ作成", "致命的エラー", "セットアップ中止"}},
+        {"relative/folder", {"フォルダ作成", "致命的エラー", "セットアップ中止"}},
+        {"  ", {"致命的エラー", "セットアップ中止"}},  // not the root of the file system
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.folderText = c.folder;
+        Install(options);
+        std::vector<std::string> titles;
+        for (const Message& message : ui_.asked) {
+            titles.push_back(message.title);
+        }
+        EXPECT_EQ(titles, c.titles) << c.folder;
+        EXPECT_EQ(ui_.ended, RunOutcome::Stopped) << c.folder;
+    }
+    EXPECT_EQ(ui_.asked[0].text,
               "セットアップフォルダの作成に失敗しました．\n\nプログラム作者へご報告ください．");
-    EXPECT_EQ(ui_.asked[2].title, "セットアップ中止");
-    EXPECT_EQ(ui_.ended, RunOutcome::Stopped);
+    EXPECT_FALSE(fs::exists("/A.TXT"));
 }
 
 }  // namespace
