@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/copy_file_entry.h"
 #include "model/file_io.h"
 #include "model/macros.h"
 #include "model/paths.h"
@@ -153,12 +154,8 @@ Task InstallRun::Run() {
     Status("セットアップに必要な容量を調べています．．．");
     entries_ = session_.Script().NumberedList("CopyFile", "File");
     for (const std::string& entry : entries_) {
-        std::string text = ExpandPath(entry, session_.Folders());
-        if (const std::size_t at = text.find("(Dch)"); at != std::string::npos) {
-            text.erase(at, 5);
-        }
-        const std::string name = FileNamePart(CutAt(CutAt(text, ','), '|'));
-        const std::optional<std::uint64_t> size = host_.FileSize(session_.SourceFolder() + name);
+        const CopyFileEntry parsed = ParseCopyFileEntry(ExpandMacros(entry, session_.Folders()));
+        const std::optional<std::uint64_t> size = host_.FileSize(session_.SourceFolder() + parsed.sourceName);
         if (!size) {
             totalKnown_ = false;
         } else {
@@ -363,32 +360,15 @@ Task InstallRun::AskForDisk(const std::string& source) {
     } while (!host_.FileExists(source));
 }
 
-Task InstallRun::CopyEntry(const std::string& entry) {
-    std::string text = ExpandMacros(entry, session_.Folders());
-    const std::size_t diskMark = text.find("(Dch)");
-    if (diskMark != std::string::npos) {
-        text.erase(diskMark, 5);
-    }
-    const std::size_t comma = text.find(',');
-    const std::string options = comma == std::string::npos ? std::string() : text.substr(comma);
-    const std::string target = ToHostSeparators(text.substr(0, comma));
-    const std::size_t bar = target.find('|');
-    const std::string destinationPath = target.substr(0, bar);
-    const std::string sourceName = FileNamePart(destinationPath);
-    const std::string source = session_.SourceFolder() + sourceName;
-    const bool compressed = !sourceName.empty() && sourceName.back() == '_';
-    std::string destination = destinationPath;
-    if (bar != std::string::npos) {
-        destination = FolderPart(destinationPath) + "/" + target.substr(bar + 1);
-    } else if (compressed) {
-        destination = FolderPart(destinationPath) + "/AUTO.EXT";
-    }
+Task InstallRun::CopyEntry(const std::string& text) {
+    const CopyFileEntry entry = ParseCopyFileEntry(ExpandMacros(text, session_.Folders()));
+    const std::string source = session_.SourceFolder() + entry.sourceName;
     // Checked as written (a ".." climbing out is refused), then resolved by the text, as the
     // system resolves ".." whether or not the folders on the way exist.
-    const bool allowed = IsAllowedScriptPath(destination, session_.Folders());
-    destination = LexicallyNormal(destination);
+    const bool allowed = IsAllowedScriptPath(entry.destination, session_.Folders());
+    std::string destination = LexicallyNormal(entry.destination);
 
-    if (diskMark != std::string::npos) {
+    if (entry.diskChange) {
         co_await AskForDisk(source);
         if (Stopped()) {
             co_return;
@@ -403,26 +383,9 @@ Task InstallRun::CopyEntry(const std::string& entry) {
         Fail("<File> " + source, "コピー元のファイルが見つかりません．");
         co_return;
     }
-
     std::string copySource = source;
-    const std::string workFile = session_.WorkFolder() + "EXPAND.VST";
-    if (compressed) {
-        if (host_.FileExists(workFile)) {
-            host_.RemoveFile(workFile);
-        }
-        const Expansion expansion = host_.ExpandCompressed(source, workFile);
-        if (!expansion.ok) {
-            Fail("<File> " + source, expansion.errorText);
-            co_return;
-        }
-        if (FileNamePart(destination) == "AUTO.EXT") {
-            destination = FolderPart(destination) + "/" + ToUpperAscii(expansion.recordedName);
-        }
-        // The expanded file carries the compressed file's time, so that "newer" compares sources.
-        if (const std::optional<std::int64_t> time = host_.ModificationTime(source)) {
-            host_.SetModificationTime(workFile, *time);
-        }
-        copySource = workFile;
+    if (entry.compressed && !ExpandSource(source, destination, copySource)) {
+        co_return;
     }
 
     Status("ファイルをコピーしています．．．\nCopying -> " + destination);
@@ -444,56 +407,83 @@ Task InstallRun::CopyEntry(const std::string& entry) {
             copy = !sourceTime || !destinationTime || *sourceTime > *destinationTime;
         }
     }
-    if (ContainsNoCase(options, "/S")) {
+    if (entry.HasOption("/S")) {
         RaiseSharedCount(destination);
     }
-    if (ContainsNoCase(options, "/W")) {
-        copy = false;
-    }
     FileResult result;
-    if (copy) {
+    if (copy && !entry.HasOption("/W")) {
         result = host_.CopyFile(copySource, destination);
     }
-    if (ContainsNoCase(options, "/R") && host_.FileExists(destination)) {
-        const RegisterResult registered = host_.RegisterComponent(destination);
-        std::string problem;
-        if (registered == RegisterResult::CannotLoad) {
-            problem = "の読み込みに失敗しました．";
-        } else if (registered == RegisterResult::NoEntry) {
-            problem = "のDllRegisterServerエントリが見つかりません．";
-        } else if (registered == RegisterResult::Failed) {
-            problem = "のDllRegisterServer関数が失敗しました．";
-        }
-        if (!problem.empty()) {
-            const Message warning{"OCX/DLL登録エラー", destination + problem, Buttons::Ok, Icon::Warning};
-            co_await Ask(warning);
-        }
+    if (entry.HasOption("/R") && host_.FileExists(destination)) {
+        co_await Register(destination);
     }
     if (result.Ok()) {
-        lists_.files.push_back(destination + options);
+        lists_.files.push_back(destination + entry.options);
     } else if (result.error == FileError::SharingViolation) {
         filesLocked_ = true;
         ScheduleReplacement(copySource, destination);
     } else {
         Fail("<File> " + destination, result.text);
     }
-    if (compressed) {
-        host_.RemoveFile(workFile);
+    if (entry.compressed) {
+        host_.RemoveFile(copySource);
     }
+    co_await CountHandledBytes(source);
+}
 
-    if (totalKnown_) {
-        const std::optional<std::uint64_t> size = host_.FileSize(source);
-        if (size) {
-            // Counted as in the total (an empty file as one byte), so that the bar reaches 100%.
-            handledBytes_ += std::max<std::uint64_t>(*size, 1);
-        } else {
-            totalKnown_ = false;
-            static const Message changed{
-                "内部エラー", "ファイルサイズの取得に失敗したため，進行状況の表示方法を変更します．",
-                Buttons::Ok, Icon::Warning};
-            co_await Ask(changed);
-        }
+bool InstallRun::ExpandSource(const std::string& source, std::string& destination, std::string& expanded) {
+    expanded = session_.WorkFolder() + "EXPAND.VST";
+    if (host_.FileExists(expanded)) {
+        host_.RemoveFile(expanded);
     }
+    const Expansion expansion = host_.ExpandCompressed(source, expanded);
+    if (!expansion.ok) {
+        Fail("<File> " + source, expansion.errorText);
+        return false;
+    }
+    if (FileNamePart(destination) == "AUTO.EXT") {
+        destination = FolderPart(destination) + "/" + ToUpperAscii(expansion.recordedName);
+    }
+    // The expanded file carries the compressed file's time, so that "newer" compares sources.
+    if (const std::optional<std::int64_t> time = host_.ModificationTime(source)) {
+        host_.SetModificationTime(expanded, *time);
+    }
+    return true;
+}
+
+Task InstallRun::Register(const std::string& path) {
+    std::string problem;
+    switch (host_.RegisterComponent(path)) {
+        case RegisterResult::Registered:
+            co_return;
+        case RegisterResult::CannotLoad:
+            problem = "の読み込みに失敗しました．";
+            break;
+        case RegisterResult::NoEntry:
+            problem = "のDllRegisterServerエントリが見つかりません．";
+            break;
+        case RegisterResult::Failed:
+            problem = "のDllRegisterServer関数が失敗しました．";
+            break;
+    }
+    const Message warning{"OCX/DLL登録エラー", path + problem, Buttons::Ok, Icon::Warning};
+    co_await Ask(warning);
+}
+
+Task InstallRun::CountHandledBytes(const std::string& source) {
+    if (!totalKnown_) {
+        co_return;
+    }
+    if (const std::optional<std::uint64_t> size = host_.FileSize(source)) {
+        // Counted as in the total (an empty file as one byte), so that the bar reaches 100%.
+        handledBytes_ += std::max<std::uint64_t>(*size, 1);
+        co_return;
+    }
+    totalKnown_ = false;
+    static const Message changed{"内部エラー",
+                                 "ファイルサイズの取得に失敗したため，進行状況の表示方法を変更します．",
+                                 Buttons::Ok, Icon::Warning};
+    co_await Ask(changed);
 }
 
 void InstallRun::RaiseSharedCount(const std::string& path) {

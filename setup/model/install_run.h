@@ -66,7 +66,12 @@ class InstallRun {
     void ReadPreviousLog();
     Task MakeFolders();
     Task CopyFiles();
-    Task CopyEntry(const std::string& entry);
+    Task CopyEntry(const std::string& text);
+    // Expands a compressed source into the work file; the destination takes the recorded name
+    // where it says "AUTO.EXT". False (and a failure counted) when the expansion failed.
+    bool ExpandSource(const std::string& source, std::string& destination, std::string& expanded);
+    Task Register(const std::string& path);
+    Task CountHandledBytes(const std::string& source);
     Task AskForDisk(const std::string& source);
     void CollectDeleteLists();
     void CopyUninstaller();

@@ -2,6 +2,7 @@
 // folders the macros name.
 #include <gtest/gtest.h>
 
+#include "model/copy_file_entry.h"
 #include "model/macros.h"
 
 namespace zephron::setup {
@@ -112,6 +113,33 @@ TEST(MacrosTest, RegistryKeyTextsCarryTheirRoot) {
         EXPECT_EQ(key.root, c.root) << c.text;
         EXPECT_EQ(key.path, c.path) << c.text;
     }
+}
+
+TEST(CopyFileEntryTest, SplitsDiskMarkDestinationNameAndOptions) {
+    const struct {
+        const char* expanded;
+        bool diskChange;
+        const char* sourceName;
+        const char* destination;
+        const char* options;
+    } cases[] = {
+        {"/opt/Game/GAME.EXE", false, "GAME.EXE", "/opt/Game/GAME.EXE", ""},
+        {"/opt/Game/wav/HIT.WAV,/S/R", false, "HIT.WAV", "/opt/Game/wav/HIT.WAV", ",/S/R"},
+        {"(Dch)/opt/Game/DISK2.DAT", true, "DISK2.DAT", "/opt/Game/DISK2.DAT", ""},
+        {"/opt/Game/DATA.DA_", false, "DATA.DA_", "/opt/Game/AUTO.EXT", ""},
+        {"/opt/Game/DATA.DA_|Data.dat,/L", false, "DATA.DA_", "/opt/Game/Data.dat", ",/L"},
+        {"\\opt\\Game\\A.TXT|B.TXT", false, "A.TXT", "/opt/Game/B.TXT", ""},
+        {"/opt/Game/A,B.TXT", false, "A", "/opt/Game/A", ",B.TXT"},  // the first comma starts the options
+    };
+    for (const auto& c : cases) {
+        const CopyFileEntry entry = ParseCopyFileEntry(c.expanded);
+        EXPECT_EQ(entry.diskChange, c.diskChange) << c.expanded;
+        EXPECT_EQ(entry.sourceName, c.sourceName) << c.expanded;
+        EXPECT_EQ(entry.destination, c.destination) << c.expanded;
+        EXPECT_EQ(entry.options, c.options) << c.expanded;
+    }
+    EXPECT_TRUE(ParseCopyFileEntry("/x/A.DLL,/s").HasOption("/S"));
+    EXPECT_FALSE(ParseCopyFileEntry("/Shared/A.DLL").HasOption("/S"));  // "/S" of the path is no option
 }
 
 }  // namespace
