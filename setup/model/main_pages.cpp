@@ -52,8 +52,8 @@ void MainPages::ShowWelcome() {
     state_.endEnabled = true;
 }
 
-bool MainPages::ShowLicence() {
-    const std::string file = session_.Script().Get("EULA", "File");
+bool MainPages::ShowTextPage(const TextPage& page) {
+    const std::string file = session_.Script().Get(page.section, "File");
     std::optional<std::string> text;
     if (!file.empty()) {
         text = ReadWholeFile(session_.SourceFolder() + file);
@@ -61,35 +61,25 @@ bool MainPages::ShowLicence() {
     if (!text) {
         return false;
     }
-    page_ = 1;
+    page_ = page.number;
     state_.view = MainView::Readme;
-    state_.readmeTitle = "使用許諾契約書";
+    state_.readmeTitle = page.title;
     state_.readmeText = *text;
-    state_.readmeSilver = true;
-    state_.readmeScrollBars = ScrollBarsFromText(session_.Script().Get("EULA", "ScrollBars", "ssVertical"));
-    state_.eventCaption = "同意する(&A)";
-    state_.endCaption = "同意しない(&N)";
+    state_.readmeSilver = page.silver;
+    state_.readmeScrollBars =
+        ScrollBarsFromText(session_.Script().Get(page.section, "ScrollBars", "ssVertical"));
+    state_.eventCaption = page.eventCaption;
+    state_.endCaption = page.endCaption;
     return true;
 }
 
+bool MainPages::ShowLicence() {
+    return ShowTextPage({"EULA", 1, "使用許諾契約書", true, "同意する(&A)", "同意しない(&N)"});
+}
+
 bool MainPages::ShowReadme() {
-    const std::string file = session_.Script().Get("Readme", "File");
-    std::optional<std::string> text;
-    if (!file.empty()) {
-        text = ReadWholeFile(session_.SourceFolder() + file);
-    }
-    if (!text) {
-        return false;
-    }
-    page_ = 2;
-    state_.view = MainView::Readme;
-    state_.readmeTitle = session_.Script().Get("Readme", "Title");
-    state_.readmeText = *text;
-    state_.readmeSilver = false;
-    state_.readmeScrollBars = ScrollBarsFromText(session_.Script().Get("Readme", "ScrollBars", "ssVertical"));
-    state_.eventCaption = "セットアップ続行(&C)";
-    state_.endCaption = "セットアップ終了(&E)";
-    return true;
+    return ShowTextPage({"Readme", 2, session_.Script().Get("Readme", "Title"), false, "セットアップ続行(&C)",
+                         "セットアップ終了(&E)"});
 }
 
 void MainPages::ShowMainView() {

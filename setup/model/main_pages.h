@@ -48,6 +48,16 @@ class MainPages {
     void SetRunning();
 
   private:
+    // The licence and read-me pages: a text file of the distribution folder in the read-me view.
+    struct TextPage {
+        const char* section;
+        int number;
+        std::string title;
+        bool silver;
+        const char* eventCaption;
+        const char* endCaption;
+    };
+    bool ShowTextPage(const TextPage& page);
     void ShowWelcome();
     bool ShowLicence();
     bool ShowReadme();
