@@ -44,11 +44,11 @@ void GameEngine::TickProc() {
 }
 
 void GameEngine::FlightTick() {
-    if (FlightOver(s_.trajectory, s_.ballIndex)) {
-        if (validShape(s_.ballIndex)) {
-            v_.ball[s_.ballIndex] = false;
-            v_.cloneBehind[s_.ballIndex] = false;
-            v_.cloneAhead[s_.ballIndex] = false;
+    if (FlightOver(s_.trajectory, cursor_.ballIndex)) {
+        if (validShape(cursor_.ballIndex)) {
+            v_.ball[cursor_.ballIndex] = false;
+            v_.cloneBehind[cursor_.ballIndex] = false;
+            v_.cloneAhead[cursor_.ballIndex] = false;
         }
         s_.tickPhase = 0;
         MMTimerStop();
@@ -75,8 +75,7 @@ void GameEngine::runMover() {
     if (inReplayModes() && flightTick_ == replaySwingTick_)
         s_.swung = 1;
     ++flightTick_;
-    s_.ballIndex = static_cast<std::int16_t>(cursor_.ballIndex);
-    const int i = s_.ballIndex;
+    const int i = cursor_.ballIndex;
     const float x = validShape(i) ? s_.trajectory[i] : kUnusedPosition;
 
     if (special == 3) {
@@ -109,7 +108,6 @@ void GameEngine::runMover() {
             showBallAt(i);
             s_.shownIndex = static_cast<std::int16_t>(i);
         }
-        s_.clonePhase = static_cast<std::int16_t>(cursor_.clonePhase);
         moverCommonTail();
         return;
     }
@@ -146,9 +144,6 @@ void GameEngine::runMover() {
     }
     s_.shownIndex = static_cast<std::int16_t>(i);
     cursor_.noteShown(s_.trajectory, special);
-    s_.shownX = cursor_.shownX;
-    s_.warpState = static_cast<std::int16_t>(cursor_.warpState);
-    s_.warpBackIndex = static_cast<std::int16_t>(cursor_.warpBackIndex);
     if (s_.gameMode == ModeTraining && s_.batterFrame <= kJudgingFrame) {
         v_.zoomBarX = std::clamp(x - kZoomLeft, 0.0f, kZoomWidth);
     }
@@ -156,7 +151,7 @@ void GameEngine::runMover() {
 
 // Pitcher follow-through and the swing frames of one mover tick.
 void GameEngine::moverCommonTail() {
-    if (s_.ballIndex % 2 == 0 && s_.pitcherFrame < kFinalPitcherFrame) {
+    if (cursor_.ballIndex % 2 == 0 && s_.pitcherFrame < kFinalPitcherFrame) {
         v_.pitcherFrame = s_.pitcherFrame;
         ++s_.pitcherFrame;
     }
@@ -167,22 +162,21 @@ void GameEngine::moverCommonTail() {
         ++s_.batterFrame;
     }
     if (s_.flightSpecial == 3 && s_.gameMode == ModeTraining && s_.batterFrame <= kJudgingFrame &&
-        validShape(s_.ballIndex)) {
-        v_.zoomBarX = std::clamp(s_.trajectory[s_.ballIndex] - kZoomLeft, 0.0f, kZoomWidth);
+        validShape(cursor_.ballIndex)) {
+        v_.zoomBarX = std::clamp(s_.trajectory[cursor_.ballIndex] - kZoomLeft, 0.0f, kZoomWidth);
     }
 }
 
 void GameEngine::SwingStep() {
     if (s_.batterFrame == kJudgingFrame) {
-        JudgeSwing(validShape(s_.ballIndex) ? s_.trajectory[s_.ballIndex] : kUnusedPosition);
+        JudgeSwing(validShape(cursor_.ballIndex) ? s_.trajectory[cursor_.ballIndex] : kUnusedPosition);
         s_.hitTrailIndex = static_cast<std::int16_t>(s_.timingCode * kDotsPerTrail);
     }
     AdvanceHitTrail();
     if (s_.hitTrailIndex % kDotsPerTrail == 0 && s_.batterFrame == kLastBatterFrame && s_.ballPoints > 0) {
         if (validDot(s_.hitTrailIndex))
             v_.dot[s_.hitTrailIndex] = false;
-        s_.ballIndex = kLastWritableIndex;  // index 500 is unused: the flight ends at the next tick
-        cursor_.ballIndex = s_.ballIndex;
+        cursor_.ballIndex = kLastWritableIndex;  // index 500 is unused: the flight ends at the next tick
     }
 }
 
@@ -191,8 +185,8 @@ void GameEngine::AdvanceHitTrail() {
         ++s_.hitTrailIndex;
         if (validDot(s_.hitTrailIndex - 1))
             v_.dot[s_.hitTrailIndex - 1] = false;
-        if (validShape(s_.ballIndex))
-            v_.ball[s_.ballIndex] = false;
+        if (validShape(cursor_.ballIndex))
+            v_.ball[cursor_.ballIndex] = false;
         if (validDot(s_.hitTrailIndex))
             v_.dot[s_.hitTrailIndex] = true;
     }

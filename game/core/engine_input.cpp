@@ -37,7 +37,7 @@ void GameEngine::keyDown(Key key) {
         case Key::F2:
         case Key::F3:
         case Key::F4:
-            if (v_.menus.oneReplay)
+            if (s_.allowed.oneBallReplay)
                 OneBallReplay(key == Key::F2 ? 0 : key == Key::F3 ? 1 : 2);
             break;
         case Key::Space:
@@ -101,7 +101,7 @@ void GameEngine::characterKey(char c) {
     }
     if ((c >= '6' && c <= '9') || c == '0') {
         const int level = c == '0' ? 10 : c - '0';
-        if ((individual || training || original) && !flying && v_.menus.levelEnabled[level])
+        if ((individual || training || original) && !flying && LevelPlayable(s_, level))
             SelectLevel(level);
         return;
     }
@@ -142,14 +142,14 @@ void GameEngine::characterKey(char c) {
             command(UiCommand::Ranking, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             break;
         case 'S':
-            if (v_.menus.replaySave)
+            if (s_.allowed.saveReplay)
                 command(UiCommand::SaveReplay, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'T':
             command(UiCommand::Training, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'V':
-            if (v_.menus.resultShow) {
+            if (s_.allowed.resultsChoice) {
                 command(UiCommand::PersonalResults,
                         {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             }
@@ -201,8 +201,6 @@ void GameEngine::setComment(bool on) {
 
 void GameEngine::setUnlockedLevels(const std::array<bool, 11>& unlocked) {
     s_.unlockedLevels = unlocked;
-    for (int level = 1; level <= 10; ++level)
-        v_.menus.levelEnabled[level] = level <= 5 || unlocked[level];
     touch();
 }
 

@@ -123,13 +123,10 @@ void GameEngine::windupFrame(int frame, PitchRecord pitch, int frequency) {
 void GameEngine::releaseBall(const PitchRecord& pitch, int frequency) {
     s_.windingUp = 0;
     v_.panels[1] = "うおりゃー！";
-    s_.ballIndex = -1;
     cursor_ = FlightCursor{};
     flightTick_ = 0;
     s_.ballPoints = 0;
-    s_.warpState = 0;
     s_.batterReady = 0;
-    s_.clonePhase = 0;
     s_.flightSpecial = pitch.specialType;
     s_.pitcherFrame = 9;
     s_.batterFrame = 2;

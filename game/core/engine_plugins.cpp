@@ -57,11 +57,6 @@ bool GameEngine::observerTakesOverNextGame() {
 void GameEngine::holdInput(InputHold reason) {
     holds_ |= holdBit(reason);
     s_.playBlocked = 1;
-    v_.menus.file = false;
-    v_.menus.game = false;
-    v_.menus.view = false;
-    v_.menus.tools = false;
-    v_.menus.help = false;
     touch();
 }
 
@@ -70,13 +65,6 @@ void GameEngine::releaseInput(InputHold reason) {
     if (holds_ != 0)
         return;
     s_.playBlocked = 0;
-    // A replay of a ranked game keeps the file and game menus as the replay wants them.
-    const bool replaying = s_.gameMode == ModeReplay && v_.data.visible;
-    v_.menus.file = !replaying;
-    v_.menus.game = !replaying;
-    v_.menus.view = true;
-    v_.menus.tools = true;
-    v_.menus.help = true;
     touch();
 }
 
@@ -103,8 +91,7 @@ void GameEngine::LeaveEntryReplay(bool openedFromMenu) {
     if (openedFromMenu || s_.gameMode == ModeReplay)
         SelectLevel(s_.menuLevel);
     // The replay of the entry is over: the menus it took come back.
-    v_.menus.file = holds_ == 0;
-    v_.menus.game = holds_ == 0;
+    s_.allowed.replayShown = false;
     touch();
 }
 
@@ -125,7 +112,7 @@ void GameEngine::EnterPennantTurn(int level) {
     s_.level = static_cast<std::int16_t>(level);
     v_.title = ProgramTitle() + " ＜ペナントモード＞";
     v_.pitcherNameVisible = false;
-    v_.menus.orgPitch = false;
+    s_.allowed.originalPitcher = false;
     v_.tokuten.clear();
     v_.comment.clear();
     v_.commentFaceVisible = false;
@@ -135,7 +122,7 @@ void GameEngine::EnterPennantTurn(int level) {
 
 void GameEngine::LeavePennant() {
     s_.gameMode = ModeIndividual;
-    v_.menus.orgPitch = true;
+    s_.allowed.originalPitcher = true;
     SelectLevel(s_.menuLevel);
 }
 

@@ -83,7 +83,7 @@ bool GameEngine::OpenReplayFile(const std::string& path) {
         io_.prompter.ask({"リプレイデータエラー", "リプレイデータが正しくありません", MessageIcon::Error,
                           MessageButtons::Ok, true});
         clearRecordedSwings();
-        v_.menus.replaySave = false;
+        s_.allowed.saveReplay = false;
         s_.inputEnabled = 1;
         SelectLevel(s_.menuLevel);
     }
@@ -137,10 +137,7 @@ void GameEngine::ShowReplay() {
     if (s_.playBlocked != 1)
         v_.data.visible = true;
     v_.data.caption = "配球リスト－得点：" + std::to_string(replay_.finalScore) + "点";
-    v_.menus.file = false;
-    v_.menus.game = false;
-    v_.menus.orgPitch = false;
-    v_.menus.haikyu = false;
+    s_.allowed.replayShown = true;
     touch();
 }
 
@@ -222,10 +219,7 @@ void GameEngine::playAllTick() {
 
 void GameEngine::LeaveReplay() {
     v_.data.visible = false;
-    v_.menus.file = true;
-    v_.menus.game = true;
-    v_.menus.orgPitch = true;
-    v_.menus.haikyu = true;
+    s_.allowed.replayShown = false;
     clearRecordedSwings();
     if (players_ != nullptr && !players_->restoreKeptPlayer()) {
         message("顔ファイルが指定の場所にありません", "顔ファイルオープンエラー", MessageIcon::Warning);
@@ -238,7 +232,7 @@ void GameEngine::LeaveReplay() {
 
 void GameEngine::ForgetRecordedSwings() {
     clearRecordedSwings();
-    v_.menus.replaySave = false;
+    s_.allowed.saveReplay = false;
     touch();
 }
 

@@ -67,7 +67,7 @@ SoundEffect effectFor(HitSound sound) {
 void GameEngine::JudgeSwing(float x) {
     // Replays keep their record untouched, but the judged index still decides whether the
     // ball was on its way back, exactly as in the recorded game.
-    s_.swingIndex = s_.ballIndex;
+    s_.swingIndex = static_cast<std::int16_t>(cursor_.ballIndex);
     if (!inReplayModes() && s_.ballsLeft >= 1 && s_.ballsLeft <= 10)
         replay_.swingMark[currentBall()] = s_.swingIndex;
 
@@ -177,8 +177,7 @@ void GameEngine::kekka_shori() {
     if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && s_.ballsLeft == 9) {
         if (s_.recordResults == 1)
             notify(&GameObserver::gameStarted);
-        v_.menus.resultRec = false;
-        v_.menus.resultShow = false;
+        s_.allowed.resultsChoice = false;
     }
     s_.countUpStep = 0;
     s_.tickPhase = 2;

@@ -76,8 +76,7 @@ void GameEngine::ResetGame() {
         s_.tickPeriod = 14;
         s_.fastTickPeriod = 5;
     }
-    v_.menus.resultRec = true;
-    v_.menus.resultShow = true;
+    s_.allowed.resultsChoice = true;
     if (s_.gameMode == ModeIndividual || s_.gameMode == ModeTraining) {
         s_.gameMode = ModeIndividual;
         v_.title = ProgramTitle() + " ＜個人戦モード＞";
@@ -93,7 +92,7 @@ void GameEngine::ResetGame() {
     v_.restartVisible = false;
     paintBalls(chosenBallColour_);
     v_.zoomPanelVisible = false;
-    v_.menus.haikyu = true;
+    s_.allowed.perBallList = true;
     stopBlinker();
     v_.panels[3] = levelText(s_.level);
     v_.level = v_.panels[3];
@@ -105,8 +104,7 @@ void GameEngine::ResetGame() {
 void GameEngine::SelectLevel(int level) {
     if (s_.gameMode == ModeReplay || s_.gameMode == ModeOriginalPitcher)
         s_.gameMode = ModeIndividual;
-    for (int i = 1; i <= 10; ++i)
-        v_.menus.levelChecked[i] = i == level;
+    s_.allowed.replayShown = false;
     s_.level = static_cast<std::int16_t>(level);
     s_.menuLevel = static_cast<std::int16_t>(level);
     v_.tokuten.clear();
@@ -204,8 +202,8 @@ void GameEngine::PrepareBall() {
             replay_.levelCode = LevelCodeFor(s_.level);
             replay_.clearBalls();
             entry_ = RankingEntry{};
-            v_.menus.oneReplay = false;
-            v_.menus.replaySave = false;
+            s_.allowed.oneBallReplay = false;
+            s_.allowed.saveReplay = false;
         }
     }
     v_.pitcherFrame = 0;
@@ -229,7 +227,7 @@ void GameEngine::AfterCountTick() {
         s_.tickPeriod = 14;
         s_.fastTickPeriod = 5;
     }
-    v_.menus.oneReplay = true;
+    s_.allowed.oneBallReplay = true;
     s_.ballInPlay = 0;
     notify(&GameObserver::ballSettled);
 }
@@ -255,17 +253,13 @@ void GameEngine::FinishGame() {
             keeper_->levelUnlocked(*rule);
             io_.prompter.ask({kUnlockTitle, rule->message, MessageIcon::None, MessageButtons::Ok});
         }
-        for (int level = 6; level <= 10; ++level) {
-            if (s_.unlockedLevels[level])
-                v_.menus.levelEnabled[level] = true;
-        }
     }
     replay_.finalScore = s_.score;
     if (s_.gameMode != ModeReplay) {
         replay_.gameDate = keeper_->today();
         replay_.authorStamp =
             stamps_ != nullptr ? stamps_->userStamp(replay_.finalScore, replay_.gameDate) : -1;
-        v_.menus.replaySave = true;
+        s_.allowed.saveReplay = true;
     }
     if (pennantHandicap) {
         s_.score = fullScore;
@@ -329,7 +323,7 @@ int GameEngine::SimulateBall(int speedType, int stopCount, int specialType, int 
     if (ball.unknownSpeedType)
         message("球種エラー");
     s_.chanceBall = chanceBall ? 1 : 0;
-    s_.ballIndex = static_cast<std::int16_t>(swingMark);
+    cursor_.ballIndex = swingMark;
     s_.ballPoints = static_cast<std::int16_t>(ball.points);
     s_.timingCode = static_cast<std::int16_t>(ball.timingCode);
     if (silent)
@@ -349,7 +343,7 @@ void GameEngine::EnterTraining() {
     s_.ballsLeft = 10;
     s_.seriousFlag = 0;
     v_.zoomPanelVisible = true;
-    v_.menus.haikyu = false;
+    s_.allowed.perBallList = false;
     stopBlinker();
     v_.tokuten.clear();
     v_.comment.clear();

@@ -10,6 +10,7 @@
 #include "core/flight_cursor.h"
 #include "core/game_plugins.h"
 #include "core/game_state.h"
+#include "core/menu_rules.h"
 #include "core/pitch_draw.h"
 #include "core/ports.h"
 #include "core/random_source.h"
@@ -56,6 +57,8 @@ class GameEngine {
     const ViewState& view() const { return v_; }
     const ReplayRecord& replay() const { return replay_; }
     const RankingEntry& rankingEntry() const { return entry_; }
+    // Where the ball is on its trajectory: the flight's one source of its working values.
+    const FlightCursor& flight() const { return cursor_; }
 
     // Tests set up a state directly through this door; nothing in the program defines it.
     friend struct EngineTestAccess;
@@ -221,7 +224,11 @@ class GameEngine {
                  MessageIcon icon = MessageIcon::None);
     void paintBalls(std::uint32_t colour);
     void hideAllBalls();
-    void touch() { ++v_.revision; }
+    // Every change ends here: the menus follow the state, and windows see a new revision.
+    void touch() {
+        v_.menus = MenusFor(s_, holds_ != 0);
+        ++v_.revision;
+    }
 
     // The plug-ins.
     void notify(void (GameObserver::*event)(const GameEngine&));

@@ -36,15 +36,10 @@ struct GameState {
     std::int16_t flightSpecial = 0;  // the special type the flight uses
 
     Trajectory trajectory{};
-    std::int16_t ballIndex = -1;
     std::int16_t shownIndex = 0;
     std::int16_t swingIndex = -1;
     std::int16_t turnIndex = -1;
     std::int16_t warpTarget = 0;
-    std::int16_t warpState = 0;
-    std::int16_t warpBackIndex = 0;
-    float shownX = 0;
-    std::int16_t clonePhase = 0;
     std::int16_t batterFrame = 0;
     std::int16_t pitcherFrame = 0;
     std::int16_t hitTrailIndex = 0;
@@ -65,6 +60,16 @@ struct GameState {
     std::array<bool, 11> unlockedLevels{false, true,  true,  true,  true, true,
                                         false, false, false, false, false};
     std::int16_t menuLevel = 1;
+
+    // What the rules allow now; the menus are drawn from it (MenusFor).
+    struct Allowed {
+        bool oneBallReplay = false;   // a ball of this game can be thrown again (F2-F4)
+        bool saveReplay = false;      // the game's record is complete and can be saved
+        bool resultsChoice = true;    // no game under way: the results options may change
+        bool perBallList = true;      // 配球リスト may be shown
+        bool originalPitcher = true;  // original pitcher mode may be entered (not in a league)
+        bool replayShown = false;     // a replay holds the file and game menus
+    } allowed;
 };
 
 }  // namespace zephron::core

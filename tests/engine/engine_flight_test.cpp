@@ -28,7 +28,7 @@ class FlightTest : public EngineTest {
             if (t == swingBeforeTick)
                 tap();
             tick();
-            const int i = state().ballIndex;
+            const int i = engine.flight().ballIndex;
             const bool clones = i >= 0 && i < kBallShapes && view().cloneBehind[i] && view().cloneAhead[i];
             shots.push_back({i, shownBalls(), clones, clock.tickPeriod(), view().batterFrame});
         }

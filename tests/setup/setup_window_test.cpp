@@ -13,8 +13,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include "setup_fixture.h"
 #include "setup/ui/setup_controller.h"
+#include "setup_fixture.h"
 
 namespace zephron::setup::testing {
 namespace {

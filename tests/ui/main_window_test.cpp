@@ -148,7 +148,7 @@ TEST_F(WindowTest, SpaceReadiesThrowsAndSwingsWithHeldAndBusyPressesIgnored) {
     tap(Qt::Key_Space);  // during the windup
     EXPECT_EQ(state().swung, 0);
 
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1 && state().ballIndex > 5; }));
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1 && engine().flight().ballIndex > 5; }));
     EXPECT_EQ(window().panel(1)->text(), "うおりゃー！");
     tap(Qt::Key_Space);
     EXPECT_EQ(state().swung, 1);
