@@ -80,6 +80,7 @@ TEST(MatchMessage, MessagesAreTrimmedAndCutToOneHundredCharacters) {
     EXPECT_EQ(TrimMessage("  よろしく  "), "よろしく");
     EXPECT_EQ(TrimMessage("\u3000 よろしく\u3000\n"), "よろしく");
     EXPECT_EQ(TrimMessage("   "), "");
+    EXPECT_EQ(TrimMessage("\x02 a\x1B[0m\nb\x7F "), "a[0m\nb");
     std::string longText;
     for (int i = 0; i < 120; ++i)
         longText += "あ";

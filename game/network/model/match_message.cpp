@@ -116,7 +116,20 @@ std::string FormatDatagram(MessageKind kind, const Ipv4& ownAddress, std::string
     return FormatDatagramBytes(kind, ownAddress, core::sjis::fromUtf8(payloadUtf8));
 }
 
-std::string TrimMessage(std::string_view utf8) {
+std::string TrimMessage(std::string_view text) {
+    // Control characters other than line breaks and tabs would make the other side drop the
+    // message.
+    // Through the code page first: what the other side will see, and never more than two
+    // bytes a character on the wire.
+    const std::string representable = core::sjis::toUtf8(core::sjis::fromUtf8(text));
+    std::string clean;
+    for (char c : representable) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && c != '\n' && c != '\r' && c != '\t') || b == 0x7F)
+            continue;
+        clean += c;
+    }
+    std::string_view utf8 = clean;
     // Full-width spaces count as spaces too: the typed text is Japanese.
     constexpr std::string_view kWideSpace = "\xE3\x80\x80";
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -57,7 +57,8 @@ std::string FormatDatagram(MessageKind kind, const Ipv4& ownAddress, std::string
 // The same with a payload that is already Shift-JIS bytes.
 std::string FormatDatagramBytes(MessageKind kind, const Ipv4& ownAddress, std::string_view payloadSjis);
 
-// A text a player typed for the other side: trimmed of spaces at both ends, at most 100 characters.
+// A text a player typed for the other side: trimmed of spaces at both ends, control characters
+// other than line breaks and tabs removed, at most 100 characters.
 std::string TrimMessage(std::string_view utf8);
 
 }  // namespace zephron::network

@@ -300,12 +300,21 @@ void MatchSession::onConditionField(const MatchMessage& m) {
 
 void MatchSession::search(const std::vector<std::string>& rows) {
     sendFailureShown_ = false;
-    searchedRows_ = rows;
+    searchedRows_.clear();
     foundRows_.clear();
     for (const std::string& row : rows) {
         const auto address = RowAddress(row);
-        if (address && address->isUnicast())
-            send(*address, MessageKind::SearchCheck, row);
+        if (!address || !address->isUnicast())
+            continue;
+        // A name with bytes the other side refuses (an edited list file) is not asked for.
+        const std::string datagram = FormatDatagram(MessageKind::SearchCheck, own_, row);
+        if (!ParseDatagram(datagram))
+            continue;
+        searchedRows_.push_back(row);
+        if (!link_.send(*address, datagram) && !sendFailureShown_) {
+            sendFailureShown_ = true;
+            prompter_.ask(SendFailedBox());
+        }
     }
 }
 
