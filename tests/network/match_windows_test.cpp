@@ -339,4 +339,34 @@ TEST_F(MatchWindowsTest, AcceptingFollowsTheMenuAndAPortInUseTurnsItOff) {
     EXPECT_EQ(a->game.stored, false);
 }
 
+TEST_F(MatchWindowsTest, LeavingAHandicapBoxChecksIt) {
+    a->windows().openConditions();
+    ConditionsWindow* cond = a->windows().conditionsWindow();
+    ASSERT_NE(cond, nullptr);
+    cond->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cond));
+    cond->handy(1)->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return cond->handy(1)->hasFocus(); }));
+    cond->handy(1)->setText(QStringLiteral("1001"));
+    cond->point()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return !a->prompter.shown.empty(); }));
+    EXPECT_EQ(a->lastBox(), "設定できるハンデは0～1000の範囲です");
+    EXPECT_EQ(cond->handy(1)->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(WaitFor([&] { return cond->handy(1)->hasFocus(); }));
+
+    cond->handy(0)->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return a->prompter.shown.size() == 2; }));  // leaving 1001 again
+    cond->handy(1)->setText(QStringLiteral("200"));
+    cond->handy(0)->setFocus();
+    cond->handy(0)->clear();
+    QTest::keyClick(cond->handy(0), Qt::Key_Return);  // Enter moves on, which leaves the box
+    ASSERT_TRUE(WaitFor([&] { return a->prompter.shown.size() == 3; }));
+    EXPECT_EQ(a->lastBox(), "数値を入力してください");
+    EXPECT_EQ(cond->handy(0)->text(), QStringLiteral("0"));
+    // Only digits go in, four at most.
+    cond->handy(1)->clear();
+    QTest::keyClicks(cond->handy(1), QStringLiteral("12a345"));
+    EXPECT_EQ(cond->handy(1)->text(), QStringLiteral("1234"));
+}
+
 }  // namespace

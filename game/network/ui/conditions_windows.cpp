@@ -119,6 +119,9 @@ void ConditionsWindow::decide() {
 }
 
 bool ConditionsWindow::checkHandicap(int i) {
+    // One box at a time: leaving a box and pressing 決定 may both ask while a box is up.
+    if (checking_)
+        return false;
     QLineEdit* box = txtHandy_[i];
     const HandicapCheck check = CheckHandicapText(box->text().toStdString());
     if (!check.error)
