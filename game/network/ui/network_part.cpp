@@ -1,0 +1,83 @@
+#include "network/ui/network_part.h"
+
+#include <QTimer>
+
+#include "core/game_engine.h"
+#include "core/game_plugins.h"
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
+#include "kit/message_box_prompter.h"
+#include "kit/qt_scheduler.h"
+#include "network/ui/match_station.h"
+#include "ui/main_window.h"
+
+namespace zephron::network {
+namespace {
+
+// The game as the match sees it, and the end of each ball as the game tells it.
+class EngineMatchGame final : public MatchGame, public core::GameObserver {
+  public:
+    EngineMatchGame(core::GameEngine& engine, core::Settings& settings, ui::MainWindow& window)
+        : engine_(engine), settings_(settings), window_(window) {}
+
+    void attach(MatchSession& session) { session_ = &session; }
+
+    bool ballInPlay() override { return engine_.state().ballInPlay != 0; }
+    void holdInput() override {
+        engine_.holdInput(core::InputHold::Match);
+        window_.syncView();
+    }
+    void releaseInput() override {
+        engine_.releaseInput(core::InputHold::Match);
+        window_.syncView();
+    }
+    std::string playerName() override { return engine_.currentBatter().name; }
+    void storeAccepting(bool on) override { settings_.writeFlag(core::setting::AcceptMatches, on); }
+
+    void ballSettled(const core::GameEngine& /*engine*/) override {
+        if (session_)
+            session_->ballSettled();
+    }
+
+  private:
+    core::GameEngine& engine_;
+    core::Settings& settings_;
+    ui::MainWindow& window_;
+    MatchSession* session_ = nullptr;
+};
+
+struct NetworkPart {
+    NetworkPart(core::GameEngine& engine, core::Settings& settings, ui::MainWindow& window,
+                core::Prompter& prompter, const QString& programFolder)
+        : game(engine, settings, window),
+          station(game, prompter, scheduler, MatchEndpointFromEnvironment(), programFolder, &window,
+                  window.menu().acceptMatches, window.menu().taisen) {
+        game.attach(station.session());
+    }
+    EngineMatchGame game;
+    kit::QtScheduler scheduler;
+    MatchStation station;
+};
+
+}  // namespace
+
+std::shared_ptr<void> WireNetworkMatch(kit::AppParts& parts) {
+    auto part = std::make_shared<NetworkPart>(parts.engine, parts.settings, parts.window, parts.prompter,
+                                              parts.programFolder);
+    parts.engine.addObserver(part->game, core::ObserverOrder::Other);
+    MatchStation* station = &part->station;
+    const ui::MainMenu& menu = parts.window.menu();
+    // The two entries are this part's own: 対戦を受け付ける is always available and carries the
+    // check mark, 対戦モード only while accepting (the station sets both).
+    menu.acceptMatches->setEnabled(true);
+    QObject::connect(menu.acceptMatches, &QAction::triggered, &parts.window,
+                     [station] { station->session().toggleAccepting(); });
+    // Opened once the menu has been handled, so that no window opens inside it.
+    QObject::connect(menu.taisen, &QAction::triggered, &parts.window, [station, w = &parts.window] {
+        QTimer::singleShot(0, w, [station] { station->windows().openOpponentDialog(); });
+    });
+    station->session().start(parts.settings.text(core::setting::AcceptMatches) == "1");
+    return part;
+}
+
+}  // namespace zephron::network

@@ -1,0 +1,172 @@
+// The network match wired into a real engine and main window on 127.0.0.1, with a second
+// program's station on 127.0.0.2: the stored accept setting, a request held during a ball and
+// presented when it ends, the ball start held while the match is agreed, the menu entries.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "core/settings_engine.h"
+#include "core/settings_keys.h"
+#include "core/virtual_clock.h"
+#include "kit/app_parts.h"
+#include "kit/message_box_prompter.h"
+#include "loopback.h"
+#include "network/ui/match_station.h"
+#include "network/ui/network_part.h"
+#include "ui/main_window.h"
+
+using namespace zephron;
+using namespace zephron::core;
+using namespace zephron::network;
+using namespace zephron::network::test;
+
+namespace {
+
+struct PeerGame final : MatchGame {
+    bool ballInPlay() override { return false; }
+    void holdInput() override {}
+    void releaseInput() override {}
+    std::string playerName() override { return "ちはる"; }
+    void storeAccepting(bool) override {}
+};
+
+class WiredNetwork : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        port = FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        qputenv("ZEPHRON_MATCH_ADDRESS", kAddressA);
+        qputenv("ZEPHRON_MATCH_PORT", QByteArray::number(port));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        settings = std::make_unique<Settings>(folder.string(), "1.0.0");
+        settings->read();
+        settings->write(setting::AcceptMatches, "1");
+        keeper = std::make_unique<StoredSettingsKeeper>(*settings);
+        engine = std::make_unique<GameEngine>(GameServices{clock, clock, sound, engineMessages, random});
+        engine->setSettingsKeeper(keeper.get());
+        ui::WindowEnvironment env;
+        env.programFolder = QString::fromStdString(folder.string());
+        window = std::make_unique<ui::MainWindow>(*engine, pictures, env);
+        engine->setCommandHandler([this](UiCommand c) { window->command(c); });
+        prompter.setParent(window.get());
+        window->load(ui::DisplayChoices{});
+        parts = std::make_unique<kit::AppParts>(
+            kit::AppParts{*engine, *settings, *window, prompter, env.programFolder, env.programFolder});
+        part = WireNetworkMatch(*parts);
+        window->show();
+        engine->SelectLevel(1);
+        peer = std::make_unique<MatchStation>(peerGame, peerMessages, clock,
+                                              MatchEndpoint{ParseDotted(kAddressB), port},
+                                              QString::fromStdString(folder.string()), nullptr);
+        peer->session().start(true);
+    }
+    void TearDown() override {
+        peer.reset();
+        part.reset();
+        window.reset();
+        engine.reset();
+        qunsetenv("ZEPHRON_MATCH_ADDRESS");
+        qunsetenv("ZEPHRON_MATCH_PORT");
+        std::filesystem::remove_all(folder);
+    }
+    template <class T = QDialog>
+    T* open(const char* name) const {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        return w && w->isVisible() ? w : nullptr;
+    }
+    void tap() {
+        engine->keyDown(Key::Space);
+        engine->keyUp(Key::Space);
+    }
+
+    quint16 port = 0;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "zephron_wired_network";
+    VirtualClock clock;
+    SilentSound sound;
+    RecordingPrompter engineMessages;
+    SeededRandom random{3};
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<StoredSettingsKeeper> keeper;
+    kit::MessageBoxPrompter prompter;
+    ui::PictureBook pictures{QStringLiteral("/nonexistent-assets")};
+    std::unique_ptr<GameEngine> engine;
+    std::unique_ptr<ui::MainWindow> window;
+    std::unique_ptr<kit::AppParts> parts;
+    std::shared_ptr<void> part;
+    PeerGame peerGame;
+    RecordingPrompter peerMessages;
+    std::unique_ptr<MatchStation> peer;
+};
+
+TEST_F(WiredNetwork, HeldRequestIsPresentedAfterTheBallAndTheMatchHoldsTheGameUntilTheBoardCloses) {
+    const ui::MainMenu& menu = window->menu();
+    EXPECT_TRUE(menu.acceptMatches->isChecked());
+    EXPECT_TRUE(menu.acceptMatches->isEnabled());
+    EXPECT_TRUE(menu.taisen->isEnabled());
+
+    tap();  // ready
+    tap();  // pitch
+    ASSERT_NE(engine->state().ballInPlay, 0);
+    peer->session().request(OpponentRow(ParseDotted(kAddressA)->padded(), "wired     "));
+    QTest::qWait(300);  // the request arrives during the ball and waits
+    EXPECT_EQ(open("frmHentou"), nullptr);
+
+    ASSERT_TRUE(clock.runUntil([&] {
+        const GameState& s = engine->state();
+        return s.ballInPlay == 0 && s.tickPhase == 0 && s.windingUp == 0;
+    }));
+    QDialog* prompt = open("frmHentou");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->findChild<QLabel*>("Label1_0")->text(), QStringLiteral("ちはる(127.0.0.2      )さん"));
+    prompt->findChild<QPushButton*>("cmdYes")->click();
+    EXPECT_TRUE(engine->inputHeldFor(InputHold::Match));
+    EXPECT_EQ(open("frmMsg"), nullptr);  // a held request accepted opens no wait box
+
+    ASSERT_TRUE(WaitFor([&] { return peer->windows().conditionsWindow() != nullptr; }));
+    peer->session().sendConditions({true, 40, 0, 100, "よろしく"});
+    ASSERT_TRUE(WaitFor([&] { return open("frmTaisenJoken") != nullptr; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return open("frmTaisenJoken")->findChild<QLabel*>("lblPoint_1")->text() == "100"; }));
+    open("frmTaisenJoken")->findChild<QPushButton*>("cmdYes")->click();
+
+    QDialog* board = open("frmTaisen");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->findChild<QLabel*>("lblName_1")->text(), QStringLiteral("ちはる"));
+    EXPECT_EQ(board->findChild<QLabel*>("lblName_2")->text(), QStringLiteral("ビジター"));
+    EXPECT_EQ(board->findChild<QLabel*>("lblTensu_Top_11")->text(), QStringLiteral("40"));
+    EXPECT_TRUE(engine->inputHeldFor(InputHold::Match));
+    tap();
+    EXPECT_EQ(engine->state().ballInPlay, 0);  // no ball while the match holds the game
+
+    board->close();
+    EXPECT_FALSE(engine->inputHeldFor(InputHold::Match));
+    ASSERT_TRUE(WaitFor([&] { return peer->windows().boardWindow() != nullptr; }));
+}
+
+TEST_F(WiredNetwork, TheAcceptEntryStoresTheSettingAndGatesTheMatchEntry) {
+    const ui::MainMenu& menu = window->menu();
+    menu.acceptMatches->trigger();
+    EXPECT_FALSE(menu.acceptMatches->isChecked());
+    EXPECT_FALSE(menu.taisen->isEnabled());
+    EXPECT_EQ(settings->text(setting::AcceptMatches), "0");
+    // Not accepting: a search gets no answer.
+    peer->windows().openOpponentDialog();
+    peer->session().search({OpponentRow(ParseDotted(kAddressA)->padded(), "wired     ")});
+    QTest::qWait(200);
+    EXPECT_EQ(peer->windows().opponentWindow()->found()->count(), 0);
+
+    menu.acceptMatches->trigger();
+    EXPECT_TRUE(menu.acceptMatches->isChecked());
+    EXPECT_TRUE(menu.taisen->isEnabled());
+    EXPECT_EQ(settings->text(setting::AcceptMatches), "1");
+    menu.taisen->trigger();
+    ASSERT_TRUE(WaitFor([&] { return open("frmTsushin") != nullptr; }));
+    EXPECT_EQ(open("frmTsushin")->windowTitle(), QStringLiteral("対戦相手を決める"));
+    open("frmTsushin")->close();
+}
+
+}  // namespace
