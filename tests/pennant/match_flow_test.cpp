@@ -159,6 +159,18 @@ TEST_F(MatchFlowTest, RepeatedGameAnnouncesTheSamePlayerAgain) {
     EXPECT_FALSE(store.Read().pennant->image.entry(MatchSlot(1, 2, 0)).isPlayed());
 }
 
+TEST_F(MatchFlowTest, EveryoneSkippedBeforeAnyGameLeavesNoRowToMeasureFrom) {
+    PennantMatch match(store, state, 1, startPennant({1, 2}), players, prompter);
+    match.open();
+    match.skip();
+    match.skip();
+    EXPECT_FALSE(match.currentBatter());
+    EXPECT_TRUE(match.liveRanking().empty());
+    for (const RankPanelRow& row : match.rankPanel())
+        EXPECT_FALSE(row.labelsShown);
+    EXPECT_EQ(texts().back(), "第1試合終了/メインウィンドウに戻ってください");
+}
+
 TEST(LiveRankingTest, TiesGoToHomeRunsThenHitsThenMoreMissesThenBattingOrder) {
     PennantEntry a = PlayedEntry(1, {1, 4, 300, 0, 2, 1, 1, 0, 6}, 2);
     PennantEntry b = a;

@@ -48,7 +48,8 @@ class PennantStore {
 
     // InitMatch for match 0: the roster from the participants in roster order. Title points
     // stay as read. Redraws: `redrawChange` empty for a new pennant (each gets redrawCount),
-    // else the stored value plus the change, never below 0.
+    // else the stored value plus the change, never below 0 (a change that keeps or sets
+    // levelSplit '0' passes 0: the redraws left stay as they were).
     Outcome InitRoster(const std::vector<Participant>& participants, std::optional<int> redrawChange);
     // InitMatch for match k ≥ 1 and WriteMatch: the entries to the match's slots.
     Outcome WriteMatch(int match, const std::vector<PennantEntry>& matchEntries);
