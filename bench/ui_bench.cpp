@@ -77,8 +77,7 @@ int main(int argc, char* argv[]) {
     SilentSound sound;
     RecordingPrompter prompter;
     SeededRandom random(7);
-    GameHooks hooks;
-    GameEngine engine({clock, clock, sound, prompter, random, hooks});
+    GameEngine engine({clock, clock, sound, prompter, random});
     ui::PictureBook pictures(QCoreApplication::applicationDirPath() + "/../game/app");
     ui::WindowEnvironment environment;
     environment.programFolder = home.path();

@@ -15,13 +15,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_parts.h"
 #include "app/instance_guard.h"
-#include "app/window_hooks.h"
+#include "app/parts.h"
 #include "core/game_engine.h"
 #include "core/random_source.h"
+#include "core/settings_engine.h"
 #include "core/settings_store.h"
 #include "core/startup_rules.h"
+#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
 #include "kit/qt_scheduler.h"
@@ -35,10 +36,6 @@ using namespace zephron;
 using namespace zephron::core;
 
 namespace {
-
-using app::AppParts;
-using app::WirePersonalRecords;
-using app::WirePlayersAndRankings;
 
 int signalPipe[2] = {-1, -1};
 
@@ -137,15 +134,15 @@ int main(int argc, char* argv[]) {
     kit::QtTickTimer timer;
     kit::QtScheduler scheduler;
     ClockSeededRandom random;
-    app::WindowHooks hooks;
-    hooks.useSettings(&settings);
+    StoredSettingsKeeper keeper(settings);
     audio::OpenAlSoundPlayer sound;
     sound.loadSounds(QDir(assets).filePath("wav").toStdString(), [](const std::filesystem::path&,
                                                                     const std::string& message) {
         QMessageBox::warning(nullptr, QStringLiteral("ザルバト"), QString::fromStdString(message));
     });
     const bool soundAvailable = sound.available();
-    GameEngine engine({timer, scheduler, sound, prompter, random, hooks});
+    GameEngine engine({timer, scheduler, sound, prompter, random});
+    engine.setSettingsKeeper(&keeper);
 
     CompleteStartUp(settings);
     ui::PictureBook pictures(assets);
@@ -156,10 +153,9 @@ int main(int argc, char* argv[]) {
     environment.storeSetting = [&settings](int key, const std::string& value) { settings.write(key, value); };
     ui::MainWindow window(engine, pictures, environment);
     prompter.setParent(&window);
-    hooks.setCommandHandler([&window](UiCommand command) { window.command(command); });
-    AppParts parts{engine, settings, window, hooks, prompter, programFolder, assets};
-    const auto players = WirePlayersAndRankings(parts);
-    const auto records = WirePersonalRecords(parts);
+    engine.setCommandHandler([&window](UiCommand command) { window.command(command); });
+    kit::AppParts parts{engine, settings, window, prompter, programFolder, assets};
+    const auto wiredParts = app::WireParts(parts);
     timer.setAfterEach([&window] { window.syncView(); });
     scheduler.setAfterEach([&window] { window.syncView(); });
 
@@ -174,12 +170,13 @@ int main(int argc, char* argv[]) {
                 std::printf("panel%d: %s\n", i, window.panel(i)->text().toUtf8().constData());
             std::fflush(stdout);
         }
-        ShutDown(settings, hooks.playerCodeSlot ? hooks.playerCodeSlot() : 0);
+        ShutDown(settings, engine.currentBatter().code);
         timer.stop();
     });
     closeOnQuitSignals(&window);
 
-    window.setPlayer(QString::fromStdString(hooks.playerName()), hooks.playerHandicap());
+    const Batter batter = engine.currentBatter();
+    window.setPlayer(QString::fromStdString(batter.name), batter.handicap);
     window.load(storedChoices(settings));
     window.show();
     return QApplication::exec();

@@ -28,7 +28,7 @@ bool GameEngine::inputGuardsOpen() const {
 void GameEngine::keyDown(Key key) {
     if (key == Key::F10) {
         if (s_.panicMode == 1)
-            io_.hooks.command(UiCommand::Panic);
+            runCommand(UiCommand::Panic);
         return;
     }
     if (!inputGuardsOpen())
@@ -57,7 +57,7 @@ void GameEngine::keyUp(Key key) {
 void GameEngine::mouseDown(MouseButton button) {
     if (button == MouseButton::Right) {
         if (s_.panicMode == 1)
-            io_.hooks.command(UiCommand::Panic);
+            runCommand(UiCommand::Panic);
         return;
     }
     if (!inputGuardsOpen())
@@ -107,7 +107,7 @@ void GameEngine::characterKey(char c) {
     }
     const auto command = [&](UiCommand ui, std::initializer_list<GameMode> modes) {
         if (isOneOf(mode, modes))
-            io_.hooks.command(ui);
+            runCommand(ui);
     };
     switch (std::toupper(static_cast<unsigned char>(c))) {
         case 'E':
@@ -123,7 +123,7 @@ void GameEngine::characterKey(char c) {
         case 'K':
             if (isOneOf(mode, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher})) {
                 setComment(s_.commentOn == 0);
-                io_.hooks.command(UiCommand::CommentToggled);
+                runCommand(UiCommand::CommentToggled);
             }
             break;
         case 'L':

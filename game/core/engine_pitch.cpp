@@ -37,7 +37,7 @@ void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
             s_.swingIndex = -1;
             break;
         case ModeOriginalPitcher:
-            if (const auto tables = io_.hooks.pitcherTables())
+            if (const auto tables = pitches_ != nullptr ? pitches_->pitcherTables() : std::nullopt)
                 DrawPitcherPitch(io_.random, *tables, s_.drawnPitch);
             pitch = s_.drawnPitch;
             s_.swingIndex = -1;

@@ -55,9 +55,10 @@ bool GameEngine::OpenReplayFile(const std::string& path) {
         message("リプレイファイルを読み込めませんでした", "リプレイデータエラー", MessageIcon::Error);
         return false;
     }
-    io_.hooks.rememberReplayPath(path);
+    keeper_->replayPathUsed(path);
     s_.gameMode = ModeReplay;
-    io_.hooks.keepCurrentPlayer();
+    if (players_ != nullptr)
+        players_->keepCurrentPlayer();
     s_.inputEnabled = 0;
     v_.data.width = kDataWidthWithReplays;
     setReplayControls(true);
@@ -66,7 +67,8 @@ bool GameEngine::OpenReplayFile(const std::string& path) {
     replay_ = file->record;
 
     if (file->pitcherRecord) {
-        io_.hooks.pitcherRecordLoaded(*file->pitcherRecord);
+        if (pitches_ != nullptr)
+            pitches_->pitcherRecordLoaded(*file->pitcherRecord);
         const std::string name(file->pitcherRecord->begin(),
                                file->pitcherRecord->begin() + kPitcherNameBytes);
         v_.pitcherName = trimmed(sjis::toUtf8(name));
@@ -97,10 +99,10 @@ bool GameEngine::SaveReplayFile(const std::string& path) {
         if (answer != MessageAnswer::Yes)
             return false;
     }
-    io_.hooks.rememberReplayPath(target);
+    keeper_->replayPathUsed(target);
     ReplayFile file{replay_, std::nullopt};
     if (s_.gameMode == ModeOriginalPitcher)
-        file.pitcherRecord = io_.hooks.currentPitcherRecord();
+        file.pitcherRecord = pitches_ != nullptr ? pitches_->currentPitcherRecord() : std::nullopt;
     // The new file replaces the old one whole, so nothing of the old one is left behind.
     if (!WriteReplayFile(target, file)) {
         message("リプレイファイルに保存できませんでした", "リプレイデータの保存", MessageIcon::Error);
@@ -110,7 +112,8 @@ bool GameEngine::SaveReplayFile(const std::string& path) {
 }
 
 void GameEngine::ShowReplay() {
-    io_.hooks.showRecordedPlayer(sjis::toUtf8(replay_.playerName), replay_.startScore);
+    if (players_ != nullptr)
+        players_->showRecordedPlayer(sjis::toUtf8(replay_.playerName), replay_.startScore);
     s_.level = static_cast<std::int16_t>(replay_.levelCode == 'X' ? 10 : replay_.levelCode - '0');
     v_.panels[1].clear();
     v_.panels[2].clear();
@@ -224,7 +227,7 @@ void GameEngine::LeaveReplay() {
     v_.menus.orgPitch = true;
     v_.menus.haikyu = true;
     clearRecordedSwings();
-    if (!io_.hooks.restoreKeptPlayer()) {
+    if (players_ != nullptr && !players_->restoreKeptPlayer()) {
         message("顔ファイルが指定の場所にありません", "顔ファイルオープンエラー", MessageIcon::Warning);
         touch();
         return;

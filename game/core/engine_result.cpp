@@ -162,7 +162,7 @@ void GameEngine::kekka_shori() {
 
     if (s_.gameMode == ModeTraining) {
         s_.ballInPlay = 0;
-        io_.hooks.presentHeldRequest();
+        notify(&GameObserver::ballSettled);
         touch();
         return;
     }
@@ -176,7 +176,7 @@ void GameEngine::kekka_shori() {
     }
     if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && s_.ballsLeft == 9) {
         if (s_.recordResults == 1)
-            io_.hooks.countGameStart();
+            notify(&GameObserver::gameStarted);
         v_.menus.resultRec = false;
         v_.menus.resultShow = false;
     }
@@ -185,7 +185,7 @@ void GameEngine::kekka_shori() {
     MMTimerStart(kCountUpPeriodMs);
     if (s_.gameMode == ModeReplay && !playAllRunning_) {
         setReplayControls(true);
-        io_.hooks.replayBallSettled();
+        notify(&GameObserver::replayBallSettled);
     }
     touch();
 }
@@ -203,12 +203,12 @@ void GameEngine::CountUpTick() {
     s_.tickPhase = 0;
     MMTimerStop();
     if (s_.gameMode == ModePennant)
-        io_.hooks.updateLiveRanking();
+        notify(&GameObserver::ballCounted);
     writePanelFive();
     v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
 
     if (s_.gameMode == ModeIndividual && s_.restartOff == 0) {
-        const auto thresholds = io_.hooks.restartRule(s_.level);
+        const auto thresholds = keeper_->restartRule(s_.level);
         if (thresholds && !CanStillReachTarget(s_.ballsLeft, s_.score, *thresholds)) {
             s_.chanceBall = 0;
             s_.gameOver = 1;

@@ -39,6 +39,7 @@ std::string ProgramTitle() {
 }
 
 GameEngine::GameEngine(GameServices services) : io_(services) {
+    setSettingsKeeper(nullptr);
     replay_.clearBalls();
     v_.panels[1] = "ｽﾍﾟｰｽｷｰ or ﾘﾀｰﾝｷｰでｹﾞｰﾑｽﾀｰﾄ";
     v_.title = ProgramTitle() + " ＜個人戦モード＞";
@@ -178,16 +179,26 @@ void GameEngine::PrepareBall() {
             v_.panels[4] = "残り:10球";
             v_.panels[5] = "点数:   0点";
         }
-        if (s_.gameMode == ModePennant && io_.hooks.pennantScoreHandicapOn()) {
-            const int handicap = io_.hooks.playerHandicap();
-            s_.score = static_cast<std::int16_t>(handicap);
-            if (handicap != 0)
-                message("ハンデが" + std::to_string(handicap) + "点つきます", "ペナントモード");
-            io_.hooks.pennantStartScore(s_.score);
-            writePanelFive();
+        handicapStart_ = 0;
+        handicapApplied_ = false;
+        if (s_.gameMode == ModePennant) {
+            // A league with the score handicap on starts the batter from the handicap.
+            std::optional<int> start;
+            for (const auto& [order, observer] : observers_) {
+                if (!start)
+                    start = observer->startScore(*this);
+            }
+            if (start) {
+                handicapApplied_ = true;
+                handicapStart_ = *start;
+                s_.score = static_cast<std::int16_t>(*start);
+                if (*start != 0)
+                    message("ハンデが" + std::to_string(*start) + "点つきます", "ペナントモード");
+                writePanelFive();
+            }
         }
         if (s_.gameMode != ModeOneBallReplay) {
-            replay_.playerName = recordName(io_.hooks.playerName());
+            replay_.playerName = recordName(currentBatter().name);
             replay_.startScore = s_.score;
             replay_.finalScore = kScoreNotFinished;
             replay_.levelCode = LevelCodeFor(s_.level);
@@ -220,7 +231,7 @@ void GameEngine::AfterCountTick() {
     }
     v_.menus.oneReplay = true;
     s_.ballInPlay = 0;
-    io_.hooks.presentHeldRequest();
+    notify(&GameObserver::ballSettled);
 }
 
 void GameEngine::ShowFinalScore() {
@@ -233,14 +244,15 @@ void GameEngine::ShowFinalScore() {
 }
 
 void GameEngine::FinishGame() {
-    const bool pennantHandicap = s_.gameMode == ModePennant && io_.hooks.pennantScoreHandicapOn();
+    // A league game with the score handicap counts for unlocks and its record without it.
+    const bool pennantHandicap = s_.gameMode == ModePennant && handicapApplied_;
     const std::int16_t fullScore = s_.score;
     if (pennantHandicap)
-        s_.score = static_cast<std::int16_t>(s_.score - io_.hooks.playerHandicap());
+        s_.score = static_cast<std::int16_t>(s_.score - handicapStart_);
 
     if (s_.gameMode != ModeReplay) {
         for (const UnlockRule* rule : ApplyUnlocks(s_.level, s_.score, s_.unlockedLevels)) {
-            io_.hooks.levelUnlocked(*rule);
+            keeper_->levelUnlocked(*rule);
             io_.prompter.ask({kUnlockTitle, rule->message, MessageIcon::None, MessageButtons::Ok});
         }
         for (int level = 6; level <= 10; ++level) {
@@ -250,30 +262,25 @@ void GameEngine::FinishGame() {
     }
     replay_.finalScore = s_.score;
     if (s_.gameMode != ModeReplay) {
-        replay_.gameDate = io_.hooks.today();
-        replay_.authorStamp = io_.hooks.userStamp(replay_.finalScore, replay_.gameDate);
+        replay_.gameDate = keeper_->today();
+        replay_.authorStamp =
+            stamps_ != nullptr ? stamps_->userStamp(replay_.finalScore, replay_.gameDate) : -1;
         v_.menus.replaySave = true;
     }
     if (pennantHandicap) {
         s_.score = fullScore;
         replay_.finalScore = fullScore;
     }
-    if (io_.hooks.isSameAsLastRanked()) {
+    if (anyObserverSaysRepeat()) {
         s_.ballInPlay = 0;
-        if (s_.gameMode == ModePennant)
-            io_.hooks.pennantGameAbandoned();
+        notify(&GameObserver::gameDropped);
         touch();
         return;
     }
-    io_.hooks.rankGame();
-    if (s_.recordResults == 1 && (s_.gameMode == ModeIndividual || s_.gameMode == ModePennant)) {
-        io_.hooks.recordGameResult();
-    }
-    if (s_.gameMode == ModePennant) {
-        io_.hooks.pennantResult();
-    } else {
+    // The ranking, then the personal records, then the league (the observers' order).
+    notify(&GameObserver::gameFinished);
+    if (!observerTakesOverNextGame())
         ResetGame();
-    }
     s_.ballInPlay = 0;
     touch();
 }
@@ -289,7 +296,7 @@ void GameEngine::OneBallReplay(int speed) {
     s_.ballsLeft = static_cast<std::int16_t>(b + 1);
     const int k = 10 - b;
 
-    const bool handicap = s_.savedMode == ModePennant && io_.hooks.pennantScoreHandicapOn();
+    const bool handicap = s_.savedMode == ModePennant && handicapApplied_;
     showScoreBeforeRecordedBall(k, handicap ? replay_.startScore : 0);
 
     s_.chanceBall = s_.ballsLeft == 1 ? 1 : 0;

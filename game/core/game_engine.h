@@ -3,17 +3,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/flight_cursor.h"
-#include "core/game_hooks.h"
+#include "core/game_plugins.h"
 #include "core/game_state.h"
 #include "core/pitch_draw.h"
 #include "core/ports.h"
 #include "core/random_source.h"
 #include "core/ranking_entry.h"
 #include "core/replay_record.h"
+#include "core/ui_command.h"
 #include "core/view_state.h"
 
 namespace zephron::core {
@@ -35,8 +37,10 @@ struct GameServices {
     SoundPlayer& sound;
     Prompter& prompter;
     RandomSource& random;
-    GameHooks& hooks;
 };
+
+// Why the ball may not be started for now; each reason is held and released on its own.
+enum class InputHold { Ranking = 0, Match = 1, Dialog = 2 };
 
 // The program title text: "ザルバト Ver" and the version (major "." minor revision).
 std::string ProgramTitle();
@@ -47,12 +51,57 @@ class GameEngine {
   public:
     explicit GameEngine(GameServices services);
 
-    GameState& state() { return s_; }
+    // What the engine holds, read-only: the engine alone changes it, through its commands.
     const GameState& state() const { return s_; }
     const ViewState& view() const { return v_; }
-    ReplayRecord& replay() { return replay_; }
     const ReplayRecord& replay() const { return replay_; }
-    RankingEntry& rankingEntry() { return entry_; }
+    const RankingEntry& rankingEntry() const { return entry_; }
+
+    // Tests set up a state directly through this door; nothing in the program defines it.
+    friend struct EngineTestAccess;
+
+    // The plug-in points (game_plugins.h). The engine does not own what is plugged in, and an
+    // empty point keeps the plain individual game: the visitor bats, nothing is kept.
+    void setPlayerSource(PlayerSource* source) { players_ = source; }
+    void setPitchSource(PitchSource* source) { pitches_ = source; }
+    void setStampSource(StampSource* source) { stamps_ = source; }
+    void setSettingsKeeper(SettingsKeeper* keeper);
+    void addObserver(GameObserver& observer, ObserverOrder order);
+    // Keys and menus that open windows.
+    void setCommandHandler(std::function<void(UiCommand)> handler) { commands_ = std::move(handler); }
+    Batter currentBatter() const;
+    // The score a league game started from (the batter's handicap), 0 for other games, and
+    // whether the game started from it (the score handicap of a league).
+    int handicapStart() const { return handicapStart_; }
+    bool scoreHandicapApplied() const { return handicapApplied_; }
+    // Today's day number as the settings keeper gives it.
+    std::int32_t today() const { return keeper_->today(); }
+
+    // The ball cannot be started while any hold is in place (a ranking window, a match being
+    // agreed); the file and game menus follow.
+    void holdInput(InputHold reason);
+    void releaseInput(InputHold reason);
+    bool inputHeldFor(InputHold reason) const { return (holds_ & holdBit(reason)) != 0; }
+
+    // A ranking entry's game shown in replay mode: with its balls ready to replay when the
+    // record holds a whole valid game, otherwise back to the individual game (false).
+    bool EnterEntryReplay(const ReplayRecord& record, bool replayable);
+    // A ranking entry's rank was clicked: its game is the one a replay would show.
+    void MarkEntryReplay();
+    // The ranking window closed: back to the level chosen in the menu when a replay was shown
+    // or the window was opened from the menu.
+    void LeaveEntryReplay(bool openedFromMenu);
+
+    // The ranking step filled in the game's entry (name, score, date): the engine keeps it for
+    // the repeat test of the next game.
+    void storeRankedEntry(const RankingEntry& entry) { entry_ = entry; }
+
+    // Original pitcher mode with the pitcher of the pitch source (name in UTF-8).
+    void EnterOriginalPitcherMode(const std::string& pitcherName);
+    // The next turn of a league match: the current batter's game at `level`.
+    void EnterPennantTurn(int level);
+    // The league is over or left: back to the individual game of the menu's level.
+    void LeavePennant();
 
     // The main window loaded: the play field laid out and the timer tried once.
     void LoadWindow();
@@ -174,7 +223,27 @@ class GameEngine {
     void hideAllBalls();
     void touch() { ++v_.revision; }
 
+    // The plug-ins.
+    void notify(void (GameObserver::*event)(const GameEngine&));
+    bool anyObserverSaysRepeat();
+    bool observerTakesOverNextGame();
+    static std::uint32_t holdBit(InputHold reason) { return 1u << static_cast<int>(reason); }
+    void runCommand(UiCommand command) {
+        if (commands_)
+            commands_(command);
+    }
+
     GameServices io_;
+    PlayerSource* players_ = nullptr;
+    PitchSource* pitches_ = nullptr;
+    StampSource* stamps_ = nullptr;
+    SettingsKeeper* keeper_;
+    std::vector<std::pair<ObserverOrder, GameObserver*>> observers_;
+    std::function<void(UiCommand)> commands_;
+    std::uint32_t holds_ = 0;
+    int handicapStart_ = 0;
+    bool handicapApplied_ = false;
+
     GameState s_;
     ViewState v_;
     ReplayRecord replay_;

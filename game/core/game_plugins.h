@@ -5,6 +5,7 @@
 //   which pitcher   PitchSource       an original pitcher's tables in original pitcher mode
 //   game events     GameObserver      start, each counted ball, the end, in a fixed order
 //   authorship      StampSource       the author stamp of a finished game
+//   kept settings   SettingsKeeper    restart rules, unlocked levels, the replay path, today
 //   window commands GameEngine's UiCommand handler (keys and menus that open windows)
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "core/binary_io.h"
 #include "core/pitch_draw.h"
+#include "core/simulate.h"
 
 namespace zephron::core {
 
@@ -55,6 +57,20 @@ class StampSource {
     virtual ~StampSource() = default;
     // The author stamp of a finished game; -1 means no author.
     virtual double userStamp(int score, std::int32_t date) = 0;
+};
+
+// What the engine keeps in the settings file, and the date it stamps on a game.
+class SettingsKeeper {
+  public:
+    virtual ~SettingsKeeper() = default;
+    // Restart thresholds of a level when its restart option is on.
+    virtual std::optional<RestartThresholds> restartRule(int /*level*/) { return std::nullopt; }
+    // A level became playable.
+    virtual void levelUnlocked(const UnlockRule& /*rule*/) {}
+    // The replay file last opened or saved.
+    virtual void replayPathUsed(const std::string& /*path*/) {}
+    // Today's day number (days since 30 December 1899).
+    virtual std::int32_t today();
 };
 
 // The order in which observers hear of a finished game: the ranking first, then the personal

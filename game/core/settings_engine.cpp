@@ -1,5 +1,7 @@
 #include "core/settings_engine.h"
 
+#include "core/settings_keys.h"
+
 namespace zephron::core {
 
 void ApplySettings(const Settings& settings, GameEngine& engine) {
@@ -9,9 +11,12 @@ void ApplySettings(const Settings& settings, GameEngine& engine) {
     engine.setComment(settings.commentOn());
     engine.setSoundOn(settings.soundOn());
     engine.setUnlockedLevels(settings.unlockedLevels());
-    GameState& state = engine.state();
-    state.recordResults = settings.recordResults() ? 1 : 0;
-    state.panicMode = static_cast<std::int16_t>(settings.panicMode());
+    engine.setRecordResults(settings.recordResults());
+    engine.setPanicMode(settings.panicMode() != 0);
+}
+
+void StoredSettingsKeeper::replayPathUsed(const std::string& path) {
+    settings_.write(setting::ReplayPath, path);
 }
 
 }  // namespace zephron::core

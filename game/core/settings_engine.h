@@ -11,4 +11,17 @@ namespace zephron::core {
 // the engine has them.
 void ApplySettings(const Settings& settings, GameEngine& engine);
 
+// The engine's settings keeper on the settings file: restart rules read from it, unlocked
+// levels and the replay path stored in it.
+class StoredSettingsKeeper final : public SettingsKeeper {
+  public:
+    explicit StoredSettingsKeeper(Settings& settings) : settings_(settings) {}
+    std::optional<RestartThresholds> restartRule(int level) override { return settings_.restartRule(level); }
+    void levelUnlocked(const UnlockRule& rule) override { settings_.storeUnlock(rule); }
+    void replayPathUsed(const std::string& path) override;
+
+  private:
+    Settings& settings_;
+};
+
 }  // namespace zephron::core

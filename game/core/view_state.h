@@ -46,6 +46,9 @@ struct MenuView {
     bool haikyu = true;       // mnuHaikyu
     bool file = true;         // mnuFile
     bool game = true;         // mnuGame
+    bool view = true;         // mnuView
+    bool tools = true;        // mnuTool
+    bool help = true;         // mnuHelp
     bool orgPitch = true;     // mnuOrgPitch
 };
 

@@ -104,15 +104,15 @@ MainMenu BuildMainMenu(QMenuBar* bar) {
     m.resultRec = entry(settings, "個人成績を記録する", "mnuResultRec", true);
     m.panic = entry(settings, "パニックモードを使用する", "mnuPanic", true);
 
-    QMenu* tools = topMenu(bar, "ツール", "mnuTool");
-    m.pitcherEditor = entry(tools, "ピッチャーエディター", "mnuEditor");
+    m.tools = topMenu(bar, "ツール", "mnuTool");
+    m.pitcherEditor = entry(m.tools, "ピッチャーエディター", "mnuEditor");
 
-    QMenu* help = topMenu(bar, "ヘルプ", "mnuHelp");
-    m.helpContents = entry(help, "目次", "mnuHelpContents");
-    m.userId = entry(help, "ユーザーID登録", "mnuUserID");
-    help->addSeparator();
-    m.homePage = entry(help, "作者ﾎｰﾑﾍﾟｰｼﾞへ", "mnuHomePage");
-    m.version = entry(help, "ﾊﾞｰｼﾞｮﾝ情報", "mnuVersion");
+    m.help = topMenu(bar, "ヘルプ", "mnuHelp");
+    m.helpContents = entry(m.help, "目次", "mnuHelpContents");
+    m.userId = entry(m.help, "ユーザーID登録", "mnuUserID");
+    m.help->addSeparator();
+    m.homePage = entry(m.help, "作者ﾎｰﾑﾍﾟｰｼﾞへ", "mnuHomePage");
+    m.version = entry(m.help, "ﾊﾞｰｼﾞｮﾝ情報", "mnuVersion");
 
     m.popup = new QMenu(QString::fromUtf8("ポップアップ１"), bar);
     m.popup->setObjectName("mnuPop1");

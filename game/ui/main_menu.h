@@ -31,6 +31,8 @@ struct MainMenu {
     QAction* pitcherList = nullptr;
     // 表示
     QMenu* view = nullptr;
+    QMenu* tools = nullptr;
+    QMenu* help = nullptr;
     QAction* haikyu = nullptr;
     QAction* komento = nullptr;
     QAction* memo = nullptr;

@@ -402,8 +402,12 @@ void MainWindow::syncView() {
         a->setEnabled(v.menus.oneReplay);
     menu_.oneReplayMenu->setEnabled(v.menus.oneReplay);
     menu_.resultRec->setEnabled(v.menus.resultRec);
-    menu_.file->setEnabled(v.menus.file);
-    menu_.game->setEnabled(v.menus.game);
+    // The top entries themselves, so that a held menu cannot even be opened.
+    menu_.file->menuAction()->setEnabled(v.menus.file);
+    menu_.game->menuAction()->setEnabled(v.menus.game);
+    menu_.view->menuAction()->setEnabled(v.menus.view);
+    menu_.tools->menuAction()->setEnabled(v.menus.tools);
+    menu_.help->menuAction()->setEnabled(v.menus.help);
     menu_.komento->setChecked(s.commentOn == 1);
     refreshProvidedEntries();
     if (field_->background() != s.backgroundColour)

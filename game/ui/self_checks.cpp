@@ -54,8 +54,7 @@ std::vector<std::string> PitchKindCheck() {
     SilentSound sound;
     RecordingPrompter prompter;
     SeededRandom random(1);
-    GameHooks hooks;
-    GameEngine engine({clock, clock, sound, prompter, random, hooks});
+    GameEngine engine({clock, clock, sound, prompter, random});
     engine.LoadWindow();
     engine.EnterTraining();
     forEveryKind([&](const PitchRecord& p) {

@@ -8,6 +8,7 @@
 #include "core/game_engine.h"
 #include "core/pitch_tables.h"
 #include "core/virtual_clock.h"
+#include "support/engine_access.h"
 
 namespace zephron::testing {
 
@@ -19,7 +20,9 @@ class RecordingSound final : public core::SoundPlayer {
     std::vector<core::SoundEffect> effects;
 };
 
-class TestHooks : public core::GameHooks {
+// What the program plugs into the engine, counted: the settings it keeps, the stamp, and the
+// events of a game as the rankings and the personal records hear them.
+class TestHooks : public core::SettingsKeeper, public core::StampSource, public core::GameObserver {
   public:
     std::optional<core::RestartThresholds> restartRule(int) override { return restart; }
     void levelUnlocked(const core::UnlockRule& rule) override {
@@ -27,9 +30,13 @@ class TestHooks : public core::GameHooks {
     }
     std::int32_t today() override { return 46369; }
     double userStamp(int score, std::int32_t date) override { return score * 1000.0 + date; }
-    void rankGame() override { ++rankings; }
-    void recordGameResult() override { ++personalRecords; }
-    void countGameStart() override { ++gameStarts; }
+    void gameFinished(const core::GameEngine& engine) override {
+        ++rankings;
+        const core::GameState& s = engine.state();
+        if (s.recordResults == 1 && (s.gameMode == core::ModeIndividual || s.gameMode == core::ModePennant))
+            ++personalRecords;
+    }
+    void gameStarted(const core::GameEngine&) override { ++gameStarts; }
 
     std::optional<core::RestartThresholds> restart;
     std::vector<int> unlockedRecords;
@@ -59,7 +66,7 @@ class EngineTest : public ::testing::Test {
         engine.LoadWindow();
         engine.SelectLevel(1);
     }
-    core::GameState& state() { return engine.state(); }
+    core::GameState& state() { return core::EngineTestAccess::state(engine); }
     const core::ViewState& view() { return engine.view(); }
 
     void tap() {
@@ -115,7 +122,16 @@ class EngineTest : public ::testing::Test {
     ZeroRandom zero;
     SwitchableRandom random{&seeded};
     TestHooks hooks;
-    core::GameEngine engine{{clock, clock, sound, prompter, random, hooks}};
+    core::GameEngine engine{{clock, clock, sound, prompter, random}};
+
+  private:
+    struct PlugIn {
+        PlugIn(core::GameEngine& e, TestHooks& h) {
+            e.setSettingsKeeper(&h);
+            e.setStampSource(&h);
+            e.addObserver(h, core::ObserverOrder::Ranking);
+        }
+    } plugIn_{engine, hooks};
 };
 
 }  // namespace zephron::testing

@@ -135,7 +135,7 @@ TEST_F(ReplayTest, SavingOverAFileAsksFirst) {
     const std::string path = playAndSave(1, 9);
     const Bytes first = EncodeReplayFile({engine.replay(), std::nullopt});
     prompter.nextAnswer = MessageAnswer::No;
-    engine.replay().finalScore = 1234;
+    core::EngineTestAccess::replay(engine).finalScore = 1234;
     EXPECT_FALSE(engine.SaveReplayFile(path));
     EXPECT_EQ(prompter.shown.back().text, "上書きしますか？");
     EXPECT_EQ(prompter.shown.back().title, "同名のファイルが存在します");

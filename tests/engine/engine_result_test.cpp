@@ -144,7 +144,7 @@ TEST_F(PlainGameTest, AHomeRunGameUnlocksLevelSixOnce) {
 }
 
 TEST_F(PlainGameTest, AReplayedGameUnlocksNothing) {
-    ReplayRecord& r = engine.replay();
+    ReplayRecord& r = core::EngineTestAccess::replay(engine);
     state().gameMode = ModeReplay;
     for (int ball = 1; ball <= 10; ++ball) {
         r.swingMark[ball] = 109;
@@ -225,7 +225,7 @@ TEST_F(PlainGameTest, ReplayedSwingsLandOnTheirIndexDespiteJumpsAndStalls) {
             state().gameMode = ModeReplay;
             state().ballsLeft = 1;
             state().chanceBall = 1;
-            engine.replay().swingMark[10] = static_cast<std::int16_t>(mark);
+            core::EngineTestAccess::replay(engine).swingMark[10] = static_cast<std::int16_t>(mark);
             state().ballInPlay = 1;
             state().swung = 0;
             engine.PitchBall(p.pitch, RandomSteps{-1, -1, -1, -1});

@@ -1,4 +1,5 @@
-// A game played through the engine, headless, enters both lists through the end-of-game hooks.
+// A game played through the engine, headless, enters both lists as the first observer of its end.
+#include "core/calendar.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "players/model/ranking_hooks.h"
@@ -12,16 +13,18 @@ using namespace zephron::players;
 namespace zephron::testing {
 namespace {
 
-// The application's hooks, as far as the rankings go.
-class RankingGameHooks final : public GameHooks {
+// What the program plugs in, as far as the rankings go.
+class RankingGameHooks final : public GameObserver, public PlayerSource, public SettingsKeeper {
   public:
-    std::string playerName() override { return "太郎"; }
+    Batter currentBatter() override { return {"太郎", 0, 1}; }
     std::int32_t today() override { return DayNumber(2026, 12, 13); }
-    bool isSameAsLastRanked() override {
+    bool isRepeatOfLastRanked(const GameEngine&) override {
         ++sameChecks;
         return ranking->isSameAsLastRanked();
     }
-    void rankGame() override { results.push_back(ranking->rankGame({playerName(), 0, false, today()})); }
+    void gameFinished(const GameEngine&) override {
+        results.push_back(ranking->rankGame({"太郎", 0, false, today()}));
+    }
 
     RankingHooks* ranking = nullptr;
     int sameChecks = 0;
@@ -34,6 +37,9 @@ class PlayedGameTest : public PlayersTest {
         writeAll(settings.rankingPath(), NewRankingFileBytes());
         writeAll(settings.allTimeRankingPath(), NewRankingFileBytes());
         hooks.ranking = &ranking;
+        engine.setPlayerSource(&hooks);
+        engine.setSettingsKeeper(&hooks);
+        engine.addObserver(hooks, ObserverOrder::Ranking);
         engine.LoadWindow();
         engine.SelectLevel(3);
     }
@@ -44,7 +50,7 @@ class PlayedGameTest : public PlayersTest {
     RecordingPrompter gamePrompter;
     SeededRandom random{20261213};
     RankingGameHooks hooks;
-    GameEngine engine{{clock, clock, sound, gamePrompter, random, hooks}};
+    GameEngine engine{{clock, clock, sound, gamePrompter, random}};
     RankingBook book{settings, prompter, fileSet};
     HeadlessRankingUi ui;
     RankingHooks ranking{book, engine, ui};

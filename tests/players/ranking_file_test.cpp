@@ -1,6 +1,6 @@
 #include "players/model/ranking_file.h"
 
-#include "core/game_hooks.h"
+#include "core/calendar.h"
 #include "players/model/ranking_book.h"
 #include "ranking_fixture.h"
 

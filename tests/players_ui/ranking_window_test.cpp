@@ -1,8 +1,9 @@
 // The ranking window over a game played through the engine under a virtual clock: the game
-// enters both lists through the end-of-game hooks, and frmRank throws its balls again.
+// enters both lists as the first observer of its end, and frmRank throws its balls again.
 #include <QKeyEvent>
 #include <QTest>
 
+#include "core/calendar.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "players/model/ranking_hooks.h"
@@ -22,13 +23,13 @@ using players::RankLayout;
 
 constexpr int kLevel = 3;
 
-class GameHooksForRanking final : public GameHooks {
+class GameHooksForRanking final : public GameObserver, public PlayerSource, public SettingsKeeper {
   public:
-    std::string playerName() override { return "太郎"; }
+    Batter currentBatter() override { return {"太郎", 0, 1}; }
     std::int32_t today() override { return DayNumber(2026, 12, 13); }
-    bool isSameAsLastRanked() override { return ranking->isSameAsLastRanked(); }
-    void rankGame() override { ranking->rankGame({playerName(), 0, false, today()}); }
-    void replayBallSettled() override { ++settled; }
+    bool isRepeatOfLastRanked(const GameEngine&) override { return ranking->isSameAsLastRanked(); }
+    void gameFinished(const GameEngine&) override { ranking->rankGame({"太郎", 0, false, today()}); }
+    void replayBallSettled(const GameEngine&) override { ++settled; }
     RankingHooks* ranking = nullptr;
     int settled = 0;
 };
@@ -39,6 +40,9 @@ class RankingWindowTest : public PlayersTest {
         writeAll(settings.rankingPath(), NewRankingFileBytes());
         writeAll(settings.allTimeRankingPath(), NewRankingFileBytes());
         hooks.ranking = &ranking;
+        engine.setPlayerSource(&hooks);
+        engine.setSettingsKeeper(&hooks);
+        engine.addObserver(hooks, ObserverOrder::Ranking);
         engine.LoadWindow();
         engine.SelectLevel(kLevel);
     }
@@ -59,7 +63,7 @@ class RankingWindowTest : public PlayersTest {
     RecordingPrompter gamePrompter;
     SeededRandom random{7};
     GameHooksForRanking hooks;
-    GameEngine engine{{clock, clock, sound, gamePrompter, random, hooks}};
+    GameEngine engine{{clock, clock, sound, gamePrompter, random}};
     RankingBook book{settings, prompter, fileSet};
     HeadlessRankingUi headless;
     RankingHooks ranking{book, engine, headless};

@@ -45,8 +45,7 @@ class DataWindowTest : public PlayersTest {
     SilentSound sound;
     RecordingPrompter gamePrompter;
     SeededRandom random{5};
-    GameHooks hooks;
-    GameEngine engine{{clock, clock, sound, gamePrompter, random, hooks}};
+    GameEngine engine{{clock, clock, sound, gamePrompter, random}};
 };
 
 TEST_F(DataWindowTest, AnOpenedReplayFileShowsItsBallsAndPlaysFromTheButtonsOnly) {

@@ -5,6 +5,7 @@
 #include "core/virtual_clock.h"
 #include "records/model/grades_dialog.h"
 #include "records/model/personal_record.h"
+#include "records/model/records_observer.h"
 #include "records/model/restart_settings.h"
 #include "records_fixture.h"
 #include "support/game_bot.h"
@@ -15,31 +16,26 @@ using namespace zephron::records;
 namespace zephron::testing {
 namespace {
 
-// The game's hooks as the program wires them: restart rows from the settings, personal records
-// from the engine's state at the start and at the end of a game.
-class TestHooks : public GameHooks {
+// What the program plugs in, as far as the records go: 太郎 bats, restart rows come from the
+// settings, and the personal records observe the game.
+class TestHooks final : public SettingsKeeper, public PlayerSource {
   public:
-    TestHooks(Settings& settings, PersonalRecordKeeper& keeper) : settings_(settings), keeper_(keeper) {}
-    std::string playerName() override { return "太郎"; }
+    explicit TestHooks(Settings& settings) : settings_(settings) {}
+    Batter currentBatter() override { return {"太郎", 0, 1}; }
     std::optional<RestartThresholds> restartRule(int level) override { return settings_.restartRule(level); }
     std::int32_t today() override { return 46369; }
-    void countGameStart() override { keeper_.CountGameStart(playerName(), engine->state().level); }
-    void recordGameResult() override {
-        keeper_.RecordGameResult(
-            playerName(), FinishedGameOf(engine->state(), engine->replay(), engine->rankingEntry(), 0));
-    }
-    GameEngine* engine = nullptr;
 
   private:
     Settings& settings_;
-    PersonalRecordKeeper& keeper_;
 };
 
 class RecordsInGame : public ::testing::Test {
   protected:
     void SetUp() override {
         settings.read();
-        hooks.engine = &engine;
+        engine.setSettingsKeeper(&hooks);
+        engine.setPlayerSource(&hooks);
+        engine.addObserver(observer, ObserverOrder::Records);
         engine.LoadWindow();
         engine.SelectLevel(1);
     }
@@ -63,8 +59,9 @@ class RecordsInGame : public ::testing::Test {
     VirtualClock clock;
     SilentSound sound;
     SeededRandom random{11};
-    TestHooks hooks{settings, keeper};
-    GameEngine engine{{clock, clock, sound, prompter, random, hooks}};
+    TestHooks hooks{settings};
+    RecordsObserver observer{keeper};
+    GameEngine engine{{clock, clock, sound, prompter, random}};
 };
 
 TEST_F(RecordsInGame, AGameCountsWhenItsFirstBallIsSettledAndWhenItEnds) {

@@ -7,13 +7,15 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "app/app_parts.h"
+#include "core/settings_engine.h"
 #include "core/virtual_clock.h"
+#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "modal_script.h"
 #include "records/model/personal_record.h"
 #include "records/model/record_file_name.h"
 #include "records/ui/kojin_window.h"
+#include "records/ui/records_part.h"
 #include "records/ui/restart_window.h"
 #include "records_fixture.h"
 #include "support/game_bot.h"
@@ -25,24 +27,28 @@ using namespace zephron::records;
 namespace zephron::testing {
 namespace {
 
+// The chosen player, as the players part would give it.
+class Hanako final : public PlayerSource {
+  public:
+    Batter currentBatter() override { return {"花子", 30, 1}; }
+};
+
 class WiredRecords : public ::testing::Test {
   protected:
     void SetUp() override {
         settings.read();
-        hooks.useSettings(&settings);
-        hooks.playerNameSlot = [] { return std::string("花子"); };
-        hooks.playerHandicapSlot = [] { return 30; };
-        engine =
-            std::make_unique<GameEngine>(GameServices{clock, clock, sound, engineMessages, random, hooks});
+        engine = std::make_unique<GameEngine>(GameServices{clock, clock, sound, engineMessages, random});
+        engine->setSettingsKeeper(&keeper);
+        engine->setPlayerSource(&hanako);
         ui::WindowEnvironment env;
         env.programFolder = folder();
         window = std::make_unique<ui::MainWindow>(*engine, pictures, env);
-        hooks.setCommandHandler([this](UiCommand c) { window->command(c); });
+        engine->setCommandHandler([this](UiCommand c) { window->command(c); });
         prompter.setParent(window.get());
         window->load(ui::DisplayChoices{});
-        parts = std::make_unique<app::AppParts>(
-            app::AppParts{*engine, settings, *window, hooks, prompter, folder(), folder()});
-        part = app::WirePersonalRecords(*parts);
+        parts = std::make_unique<kit::AppParts>(
+            kit::AppParts{*engine, settings, *window, prompter, folder(), folder()});
+        part = WirePersonalRecords(*parts);
         window->show();
         engine->SelectLevel(1);
     }
@@ -63,12 +69,13 @@ class WiredRecords : public ::testing::Test {
     SilentSound sound;
     RecordingPrompter engineMessages;
     SeededRandom random{7};
-    app::WindowHooks hooks;
+    StoredSettingsKeeper keeper{settings};
+    Hanako hanako;
     kit::MessageBoxPrompter prompter;
     ui::PictureBook pictures{QDir(QString::fromStdString(temp.folder())).filePath("no-assets")};
     std::unique_ptr<GameEngine> engine;
     std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<app::AppParts> parts;
+    std::unique_ptr<kit::AppParts> parts;
     std::shared_ptr<void> part;
     ModalScript script;
 };

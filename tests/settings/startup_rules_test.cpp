@@ -142,8 +142,7 @@ TEST_F(StartUpTest, StoredSettingsReachTheEngine) {
     VirtualClock clock;
     SilentSound sound;
     SeededRandom random(1);
-    GameHooks hooks;
-    GameEngine engine({clock, clock, sound, prompter, random, hooks});
+    GameEngine engine({clock, clock, sound, prompter, random});
     engine.LoadWindow();
 
     settings.read();

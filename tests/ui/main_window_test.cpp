@@ -9,12 +9,12 @@
 #include <QHostAddress>
 
 #include "kit/twips.h"
+#include "support/engine_access.h"
 #include "ui/about_window.h"
 #include "ui/memo_window.h"
 #include "ui/tray_panic.h"
 #include "window_fixture.h"
 
-using namespace zephron::app;
 using namespace zephron::core;
 using namespace zephron::kit;
 using namespace zephron::ui;
@@ -348,7 +348,7 @@ TEST_F(WindowTest, VersionWindowShowsTitleVersionAndThisMachinesAddresses) {
 }
 
 TEST_F(WindowTest, ChanceBallCaptionIsRedAndBold) {
-    engine().state().ballsLeft = 1;  // the tenth ball
+    core::EngineTestAccess::state(engine()).ballsLeft = 1;  // the tenth ball
     tap(Qt::Key_Space);
     QLabel* tokuten = window().label("lblTokuten");
     EXPECT_EQ(tokuten->text(), "チャンスボール！");

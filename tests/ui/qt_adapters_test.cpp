@@ -15,8 +15,8 @@
 #include "kit/qt_scheduler.h"
 #include "kit/qt_tick_timer.h"
 
-using namespace zephron::app;
 using namespace zephron::core;
+using zephron::app::LockFileInstanceGuard;
 using namespace zephron::kit;
 
 namespace zephron::ui {

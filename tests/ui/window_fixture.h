@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_hooks.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "ui/main_window.h"
@@ -25,12 +24,12 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine_ = std::make_unique<core::GameEngine>(
-            core::GameServices{clock_, clock_, sound_, prompter_, random_, hooks_});
+            core::GameServices{clock_, clock_, sound_, prompter_, random_});
         ui::WindowEnvironment env;
         env.programFolder = folder_.path();
         env.storeSetting = [this](int key, const std::string& value) { stored_.emplace_back(key, value); };
         window_ = std::make_unique<MainWindow>(*engine_, pictures_, env);
-        hooks_.setCommandHandler([this](core::UiCommand c) { window_->command(c); });
+        engine_->setCommandHandler([this](core::UiCommand c) { window_->command(c); });
         window_->load(ui::DisplayChoices{});
         window_->show();
     }
@@ -69,7 +68,6 @@ class WindowTest : public ::testing::Test {
     core::SilentSound sound_;
     core::RecordingPrompter prompter_;
     core::SeededRandom random_{11};
-    app::WindowHooks hooks_;
     ui::PictureBook pictures_{QDir(folder_.path()).filePath("no-assets")};
     std::unique_ptr<core::GameEngine> engine_;
     std::unique_ptr<MainWindow> window_;

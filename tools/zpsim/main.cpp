@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
     SilentSound sound;
     RecordingPrompter prompter;
     SeededRandom random(static_cast<std::uint64_t>(seed));
-    GameHooks hooks;
-    GameEngine engine({clock, clock, sound, prompter, random, hooks});
+    GameEngine engine({clock, clock, sound, prompter, random});
     engine.LoadWindow();
     // Every level is open to the simulator.
     std::array<bool, 11> all;

@@ -1,5 +1,7 @@
 #include "players/model/ranking_file.h"
 
+#include "core/calendar.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -185,14 +187,7 @@ CalendarDate DateFromDayNumber(std::int32_t dayNumber) {
 }
 
 CalendarDate LocalToday() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return DateFromDayNumber(TodayDayNumber());
 }
 
 std::string TodayText(int pivot, bool withSlashes, const CalendarDate& today) {

@@ -20,7 +20,11 @@ RankingStepResult RankingHooks::rankGame(const RankingPlayer& player) {
     game.handicap = player.handicap;
     game.playerName = player.name;
     game.today = DateFromDayNumber(player.today);
-    return book_.rankCurrentGame(game, engine_.rankingEntry(), engine_.replay(), ui_);
+    // The step names, scores and dates the game's entry; the engine keeps what it wrote.
+    RankingEntry current = engine_.rankingEntry();
+    const RankingStepResult result = book_.rankCurrentGame(game, current, engine_.replay(), ui_);
+    engine_.storeRankedEntry(current);
+    return result;
 }
 
 }  // namespace zephron::players

@@ -1,10 +1,5 @@
-// What the game's end-of-game hooks call for the rankings. The application's GameHooks forward
-// isSameAsLastRanked() and rankGame() here:
-//
-//   bool isSameAsLastRanked() override { return ranking.isSameAsLastRanked(); }
-//   void rankGame() override {
-//       lastRanking = ranking.rankGame({playerName(), playerHandicap(), pennantScoreHandicapOn(), today()});
-//   }
+// What the rankings do at the end of a game. The players part, the engine's first observer of a
+// finished game, calls isSameAsLastRanked() for the repeat test and rankGame() when it counts.
 #pragma once
 
 #include <cstdint>

@@ -42,7 +42,7 @@ RankingWindow::RankingWindow(GameEngine& engine, RankingBook& book, RankingList 
       host_(std::move(host)) {
     setObjectName(QStringLiteral("frmRank"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    engine_.state().playBlocked = 1;
+    engine_.holdInput(InputHold::Ranking);
     if (host_.opened)
         host_.opened();
     const bool allTime = list_ == RankingList::AllTime;
@@ -204,7 +204,7 @@ void RankingWindow::rankClicked(int rank) {
     if (book_.stepInProgress())
         return;
     lblJuni_->setText(QString::number(rank) + text("位"));
-    engine_.state().gameMode = ModeReplay;
+    engine_.MarkEntryReplay();
     if (detailRank_ == rank && layout_ != RankLayout::Narrow) {
         setLayoutMode(RankLayout::Narrow);
         return;
@@ -214,16 +214,9 @@ void RankingWindow::rankClicked(int rank) {
     const ReplayRecord& replay = table.replay(level(), rank);
     detailRank_ = rank;
     fillBalls(entry);
-    engine_.replay() = replay;
-    if (EntryReplayable(entry, replay)) {
-        engine_.setTitleSuffix(" ＜リプレイモード＞");
-        setLayoutMode(RankLayout::Full);
-        engine_.ShowReplay();
-    } else {
-        engine_.state().gameMode = ModeIndividual;
-        engine_.setTitleSuffix(" ＜個人戦モード＞");
-        setLayoutMode(RankLayout::Middle);
-    }
+    const bool replayable = EntryReplayable(entry, replay);
+    setLayoutMode(replayable ? RankLayout::Full : RankLayout::Middle);
+    engine_.EnterEntryReplay(replay, replayable);
     refreshControls();
 }
 
@@ -272,16 +265,12 @@ void RankingWindow::done(int result) {
     if (!closing_) {
         closing_ = true;
         refresh_.stop();
-        const bool fromMenu = !fromStep_;
-        if (fromMenu)
-            engine_.ForgetRecordedSwings();
-        if (fromMenu || engine_.state().gameMode == ModeReplay)
-            engine_.SelectLevel(engine_.state().menuLevel);
+        engine_.LeaveEntryReplay(!fromStep_);
+        engine_.releaseInput(InputHold::Ranking);
         if (host_.restorePlayer)
             host_.restorePlayer();
         if (host_.releaseMenus)
             host_.releaseMenus();
-        engine_.state().playBlocked = 0;
     }
     QDialog::done(result);
 }

@@ -1,28 +1,31 @@
-// Wiring of the personal records part into the running game: the game's start and end reach the
-// player's record file, and 個人成績 (V) and リスタート設定 open their windows.
+// The personal records part in the running game: the game's start and end reach the batter's
+// record file, and 個人成績 (V) and リスタート設定 open their windows.
 #include <QDir>
 #include <QTimer>
 
-#include "app/app_parts.h"
+#include "records/ui/records_part.h"
+
+#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
 #include "records/model/personal_record.h"
+#include "records/model/records_observer.h"
 #include "records/ui/kojin_window.h"
 #include "records/ui/restart_window.h"
 #include "ui/main_window.h"
 
 using namespace zephron::core;
 using namespace zephron::kit;
-using namespace zephron::records;
 using namespace zephron::ui;
 
-namespace zephron::app {
+namespace zephron::records {
 namespace {
 
 // What the part keeps for the whole run.
 struct RecordsPart {
     RecordsPart(const std::string& folder, Prompter& prompter) : keeper(folder, prompter) {}
     PersonalRecordKeeper keeper;
+    RecordsObserver observer{keeper};
 };
 
 void openPersonalResults(AppParts& parts) {
@@ -55,21 +58,7 @@ void openRestartSettings(AppParts& parts) {
 
 std::shared_ptr<void> WirePersonalRecords(AppParts& parts) {
     auto part = std::make_shared<RecordsPart>(parts.programFolder.toStdString(), parts.prompter);
-    PersonalRecordKeeper* keeper = &part->keeper;
-    GameEngine* engine = &parts.engine;
-    WindowHooks* hooks = &parts.hooks;
-
-    // The engine calls these only while recording is on, in individual and pennant games.
-    hooks->countGameStartSlot = [keeper, engine, hooks] {
-        keeper->CountGameStart(hooks->playerName(), engine->state().level);
-    };
-    hooks->recordGameResultSlot = [keeper, engine, hooks] {
-        // A pennant game with score handicap is recorded without the handicap's start score.
-        const bool scoreHandicap = engine->state().gameMode == ModePennant && hooks->pennantScoreHandicapOn();
-        const int handicap = scoreHandicap ? hooks->playerHandicap() : 0;
-        keeper->RecordGameResult(hooks->playerName(), FinishedGameOf(engine->state(), engine->replay(),
-                                                                     engine->rankingEntry(), handicap));
-    };
+    parts.engine.addObserver(part->observer, ObserverOrder::Records);
 
     // Opened once the key or menu has been handled, so that no dialog runs inside it.
     AppParts* p = &parts;
@@ -80,4 +69,4 @@ std::shared_ptr<void> WirePersonalRecords(AppParts& parts) {
     return part;
 }
 
-}  // namespace zephron::app
+}  // namespace zephron::records

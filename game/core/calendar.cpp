@@ -1,4 +1,4 @@
-#include "core/game_hooks.h"
+#include "core/calendar.h"
 
 #include <chrono>
 #include <ctime>
@@ -14,7 +14,7 @@ std::int32_t DayNumber(int year, int month, int day) {
     return static_cast<std::int32_t>((date - epoch).count());
 }
 
-std::int32_t GameHooks::today() {
+std::int32_t TodayDayNumber() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);

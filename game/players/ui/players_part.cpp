@@ -1,6 +1,6 @@
-// Wiring of the players and rankings part into the running game: the player roster and the
-// two ranking lists live here for the whole run; the game's hooks reach them, and the keys and
-// menus open their windows.
+// The players and rankings part in the running game: the player roster and the two ranking
+// lists live here for the whole run. The roster is the engine's player source, the lists its
+// first observer of finished games, and the keys and menus open the part's windows.
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <vector>
 
-#include "app/app_parts.h"
+#include "players/ui/players_part.h"
+
+#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "players/model/ranking_hooks.h"
 #include "players/ui/data_window.h"
@@ -22,21 +24,19 @@
 
 using namespace zephron::core;
 using namespace zephron::kit;
-using namespace zephron::players;
 using namespace zephron::ui;
 
-namespace zephron::app {
+namespace zephron::players {
 namespace {
 
 constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
 
-class PlayersPart {
+class PlayersPart final : public PlayerSource, public GameObserver {
   public:
-    explicit PlayersPart(AppParts& parts)
+    explicit PlayersPart(kit::AppParts& parts)
         : engine_(parts.engine),
           settings_(parts.settings),
           window_(parts.window),
-          hooks_(parts.hooks),
           prompter_(parts.prompter),
           programFolder_(parts.programFolder),
           fileSet_(parts.settings, parts.prompter, &parts.window),
@@ -55,27 +55,8 @@ class PlayersPart {
         book_.load(RankingList::AllTime);
         showCurrentPlayer();
 
-        hooks_.playerNameSlot = [this] { return roster_.current().playerName; };
-        hooks_.playerHandicapSlot = [this] { return static_cast<int>(roster_.current().handicap); };
-        hooks_.isSameAsLastRankedSlot = [this] { return ranking_.isSameAsLastRanked(); };
-        hooks_.rankGameSlot = [this] {
-            ranking_.rankGame({roster_.current().playerName, roster_.current().handicap,
-                               hooks_.pennantScoreHandicapOn(), hooks_.today()});
-        };
-        hooks_.keepCurrentPlayerSlot = [this] { kept_ = roster_.current(); };
-        hooks_.showRecordedPlayerSlot = [this](const std::string& name, int handicap) {
-            PlayerRecord shown = roster_.current();
-            shown.playerName = name;
-            shown.handicap = static_cast<std::int16_t>(handicap);
-            roster_.setCurrent(shown);
-            showCurrentPlayer();
-        };
-        hooks_.restoreKeptPlayerSlot = [this] { return restoreKeptPlayer(); };
-        hooks_.replayBallSettledSlot = [this] {
-            if (rankingWindow_)
-                rankingWindow_->refreshControls();
-            data_->sync();
-        };
+        engine_.setPlayerSource(this);
+        engine_.addObserver(*this, ObserverOrder::Ranking);
 
         data_ = new DataWindow(engine_, &window_);
         QObject::connect(&window_, &MainWindow::viewChanged, data_, &DataWindow::sync);
@@ -104,7 +85,33 @@ class PlayersPart {
             if (rankingWindow_)
                 rankingWindow_->hide();
         });
-        hooks_.playerCodeSlot = [this] { return roster_.current().playerCode; };
+    }
+
+    // The engine's player source: the chosen player bats.
+    Batter currentBatter() override {
+        const PlayerRecord& p = roster_.current();
+        return {p.playerName, p.handicap, p.playerCode};
+    }
+    void keepCurrentPlayer() override { kept_ = roster_.current(); }
+    void showRecordedPlayer(const std::string& name, int handicap) override {
+        PlayerRecord shown = roster_.current();
+        shown.playerName = name;
+        shown.handicap = static_cast<std::int16_t>(handicap);
+        roster_.setCurrent(shown);
+        showCurrentPlayer();
+    }
+    bool restoreKeptPlayer() override { return restoreKept(); }
+
+    // The rankings hear of every finished game first.
+    bool isRepeatOfLastRanked(const GameEngine&) override { return ranking_.isSameAsLastRanked(); }
+    void gameFinished(const GameEngine& engine) override {
+        const PlayerRecord& p = roster_.current();
+        ranking_.rankGame({p.playerName, p.handicap, engine.scoreHandicapApplied(), engine.today()});
+    }
+    void replayBallSettled(const GameEngine&) override {
+        if (rankingWindow_)
+            rankingWindow_->refreshControls();
+        data_->sync();
     }
 
   private:
@@ -128,21 +135,10 @@ class PlayersPart {
                           QString::fromStdString(p.faceFile));
     }
 
-    bool restoreKeptPlayer() {
+    bool restoreKept() {
         roster_.setCurrent(kept_);
         showCurrentPlayer();
         return FaceFileExists(kept_.faceFile);
-    }
-
-    // ファイル, ゲーム, 表示, ツール and ヘルプ wait while the ranking window is open.
-    void holdMenus(bool hold) {
-        for (QAction* top : window_.menuBar()->actions()) {
-            const QString t = top->text();
-            if (t.startsWith(QStringLiteral("ファイル")) || t.startsWith(QStringLiteral("ゲーム")) ||
-                t.startsWith(QStringLiteral("表示")) || t.startsWith(QStringLiteral("ツール")) ||
-                t.startsWith(QStringLiteral("ヘルプ")))
-                top->setEnabled(!hold);
-        }
     }
 
     RankingWindowHost rankingHost() {
@@ -150,12 +146,11 @@ class PlayersPart {
         host.opened = [this] {
             if (engine_.state().gameMode != ModePennant)
                 kept_ = roster_.current();
-            holdMenus(true);
         };
         host.restorePlayer = [this] {
             if (engine_.state().gameMode == ModePennant)
                 return true;
-            if (!restoreKeptPlayer()) {
+            if (!restoreKept()) {
                 prompter_.ask({"顔ファイルオープンエラー", "顔ファイルが指定の場所にありません",
                                MessageIcon::Warning, MessageButtons::Ok});
                 return false;
@@ -164,7 +159,6 @@ class PlayersPart {
         };
         host.releaseMenus = [this] {
             rankingWindow_ = nullptr;
-            holdMenus(false);
             window_.syncView();
         };
         host.saveReplay = [this] { saveReplay(); };
@@ -246,7 +240,6 @@ class PlayersPart {
     GameEngine& engine_;
     Settings& settings_;
     MainWindow& window_;
-    WindowHooks& hooks_;
     Prompter& prompter_;
     QString programFolder_;
     QtFileSetOpener fileSet_;
@@ -261,10 +254,10 @@ class PlayersPart {
 
 }  // namespace
 
-std::shared_ptr<void> WirePlayersAndRankings(AppParts& parts) {
+std::shared_ptr<void> WirePlayersAndRankings(kit::AppParts& parts) {
     auto part = std::make_shared<PlayersPart>(parts);
     part->wire();
     return part;
 }
 
-}  // namespace zephron::app
+}  // namespace zephron::players

@@ -1,0 +1,20 @@
+#include "app/parts.h"
+
+#include "players/ui/players_part.h"
+#include "records/ui/records_part.h"
+
+namespace zephron::app {
+
+// One line a part. The players come first: they are the batter and the first to hear of a
+// finished game (the engine keeps its observers in the game's order whatever this order is).
+std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
+    std::vector<std::shared_ptr<void>> wired;
+    for (kit::PartWiring wire : {
+             &players::WirePlayersAndRankings,
+             &records::WirePersonalRecords,
+         })
+        wired.push_back(wire(parts));
+    return wired;
+}
+
+}  // namespace zephron::app

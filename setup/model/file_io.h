@@ -1,0 +1,14 @@
+// Whole-file reading and writing. A file is written to a temporary name beside it and renamed
+// into place, so that a reader (or an abort) never sees half of it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zephron::setup {
+
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// True when the file now holds exactly `content`.
+bool WriteFileAtomically(const std::string& path, const std::string& content);
+
+}  // namespace zephron::setup

@@ -1,0 +1,71 @@
+// What the main window (frmMain) shows, page by page, and what its two buttons do. The Qt
+// window renders this state and forwards the presses.
+#pragma once
+
+#include <string>
+
+#include "setup/model/setup_session.h"
+
+namespace zephron::setup {
+
+enum class MainView { Title, Readme, Main };
+enum class ScrollBars { Vertical, Horizontal, Both };
+
+struct MainWindowState {
+    MainView view = MainView::Main;
+    std::string titleMessage;  // lblTitleMessage of the welcome panel
+    std::string readmeTitle;
+    std::string readmeText;
+    bool readmeSilver = false;
+    ScrollBars readmeScrollBars = ScrollBars::Vertical;
+    std::string message;  // lblMessage
+    std::string folder;   // txtFolder
+    bool folderEnabled = false;
+    bool overwriteEnabled = false;
+    ShortcutBoxes shortcutEnabled;
+    std::string eventCaption;
+    bool eventEnabled = false;
+    std::string endCaption = "セットアップ終了(&E)";
+    bool endEnabled = false;
+};
+
+class MainPages {
+  public:
+    enum class Action { None, StartInstall, StartUninstall };
+
+    // Reads the session after its Start() and sets up the first page.
+    explicit MainPages(const SetupSession& session);
+
+    const MainWindowState& State() const { return state_; }
+    void SetFolder(const std::string& folder) { state_.folder = folder; }
+
+    // btnEvent, dispatched on its caption at the moment of the press.
+    Action PressEvent();
+    // True when closing the main window must first be confirmed.
+    bool CloseNeedsConfirmation(bool runEnded) const;
+    // The failure view of a finished run: read-me view with "続行(&C)".
+    void ShowFailureDetails(const std::string& title, const std::string& text);
+    void SetRunning();
+
+  private:
+    // The licence and read-me pages: a text file of the distribution folder in the read-me view.
+    struct TextPage {
+        const char* section;
+        int number;
+        std::string title;
+        bool silver;
+        const char* eventCaption;
+        const char* endCaption;
+    };
+    bool ShowTextPage(const TextPage& page);
+    void ShowWelcome();
+    bool ShowLicence();
+    bool ShowReadme();
+    void ShowMainView();
+
+    const SetupSession& session_;
+    MainWindowState state_;
+    int page_ = 0;  // 0 welcome, 1 licence, 2 read-me, 3 main view
+};
+
+}  // namespace zephron::setup
