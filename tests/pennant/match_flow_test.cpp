@@ -76,7 +76,7 @@ TEST_F(MatchFlowTest, AWholeMatchIsRankedAndWritten) {
     match.ballCounted(90, 9);
     EXPECT_EQ(match.liveRanking().front().score, 90);
     ASSERT_TRUE(match.gameFinished(game(2, 20, 30)));
-    EXPECT_EQ(match.startGame(0), 0);  // no message for a handicap of 0
+    EXPECT_EQ(match.startGame(0), 0);
     ASSERT_TRUE(match.gameFinished(game(1, 50)));
     match.startGame(0);
     ASSERT_TRUE(match.gameFinished(game(3, 10)));
@@ -84,11 +84,10 @@ TEST_F(MatchFlowTest, AWholeMatchIsRankedAndWritten) {
     EXPECT_FALSE(match.inputEnabled());
     EXPECT_FALSE(match.skipEnabled());
     EXPECT_TRUE(match.ranked());
-    EXPECT_EQ(texts(),
-              (std::vector<std::string>{
-                  "ペナントモード/花子さんの番です", "ペナントモード/ハンデが30点つきます",
-                  "ペナントモード/太郎さんの番です", "ペナントモード/次郎さんの番です",
-                  "ペナントモード/太郎さんの勝ちです", "第1試合終了/メインウィンドウに戻ってください"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "ペナントモード/花子さんの番です", "ペナントモード/太郎さんの番です",
+                           "ペナントモード/次郎さんの番です", "ペナントモード/太郎さんの勝ちです",
+                           "第1試合終了/メインウィンドウに戻ってください"}));
 
     PennantLoad load = store.Read();
     const auto slot = [&](int i) { return load.pennant->image.entry(MatchSlot(1, 3, i)); };

@@ -145,8 +145,6 @@ void PennantMatch::UpdateLiveRanking(int ballsToCome) {
 std::optional<int> PennantMatch::startGame(int handicap) {
     if (state_.header.scoreHandicapOn != '1' || !currentBatter_)
         return std::nullopt;
-    if (handicap != 0)
-        say(kPennantTitle, "ハンデが" + std::to_string(handicap) + "点つきます");
     entries_[static_cast<std::size_t>(*currentBatter_)].score = static_cast<std::int16_t>(handicap);
     UpdateLiveRanking(10);
     return handicap;

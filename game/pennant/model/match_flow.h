@@ -44,8 +44,9 @@ class PennantMatch {
     // Rebuilds the live ranking and the rank panel; `ballsToCome` = B of the current game.
     void UpdateLiveRanking(int ballsToCome);
 
-    // A pennant game starts: with the score handicap on it starts at the player's handicap
-    // ("ハンデがN点つきます" when not 0). nullopt when the handicap is off.
+    // A pennant game starts: with the score handicap on it starts at the player's handicap, put
+    // into the entry for the live ranking (the engine shows "ハンデがN点つきます"). nullopt when
+    // the handicap is off.
     std::optional<int> startGame(int handicap);
     // After every counted ball: the running score into the entry, the live ranking again.
     void ballCounted(int runningScore, int ballsToCome);
