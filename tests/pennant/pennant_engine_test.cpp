@@ -11,6 +11,7 @@
 #include "pennant/model/results_list.h"
 #include "pennant_fixture.h"
 #include "players/model/player_file.h"
+#include "players/model/ranking_file.h"
 #include "support/game_bot.h"
 
 namespace zephron::pennant {
@@ -124,6 +125,10 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     PennantLoad load = ReadPennantFile(pennantPath);
     ASSERT_TRUE(load.pennant);
     EXPECT_EQ(ResultsList(load.pennant->image, session.players()).size(), 3u);
+    // Each game carries the date the engine stamped on it.
+    const std::string today = players::TodayText(98, false, players::DateFromDayNumber(engine.today()));
+    for (int slot = MatchSlot(1, 3, 0); slot <= MatchSlot(3, 3, 2); ++slot)
+        EXPECT_EQ(load.pennant->image.entry(slot).date, today) << slot;
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ void PennantTurns::gameFinished(const core::GameEngine& engine) {
     for (std::size_t ball = 1; ball <= 10; ++ball)
         game.ballPoints[ball - 1] = engine.rankingEntry().points[ball];
     game.handicap = currentBatter().handicap;
-    game.date = players::TodayText(98, false);
+    // The date the engine stamps on the game (its settings keeper's today).
+    game.date = players::TodayText(98, false, players::DateFromDayNumber(engine.today()));
     m->gameFinished(game);
     follow();
 }
