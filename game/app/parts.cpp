@@ -1,5 +1,6 @@
 #include "app/parts.h"
 
+#include "network/ui/network_part.h"
 #include "players/ui/players_part.h"
 #include "records/ui/records_part.h"
 
@@ -12,6 +13,7 @@ std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
     for (kit::PartWiring wire : {
              &players::WirePlayersAndRankings,
              &records::WirePersonalRecords,
+             &network::WireNetworkMatch,
          })
         wired.push_back(wire(parts));
     return wired;

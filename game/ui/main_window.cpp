@@ -205,7 +205,8 @@ void MainWindow::wireMenus() {
          {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList, UiCommand::OpenReplay,
           UiCommand::OriginalPitcher, UiCommand::ContinuePennant, UiCommand::Ranking, UiCommand::SaveReplay,
           UiCommand::PersonalResults, UiCommand::RestartSettings, UiCommand::PlayerEntry,
-          UiCommand::PlayerSelect, UiCommand::MergeRankings}) {
+          UiCommand::PlayerSelect, UiCommand::MergeRankings, UiCommand::MergePennant, UiCommand::NewPennant,
+          UiCommand::PitcherList, UiCommand::PitcherEditor, UiCommand::UserId}) {
         connect(entryOf(c), &QAction::triggered, this, [this, c] {
             const auto it = provided_.find(c);
             if (it != provided_.end())
@@ -255,6 +256,16 @@ QAction* MainWindow::entryOf(UiCommand command) const {
             return menu_.playerSelect;
         case UiCommand::MergeRankings:
             return menu_.mergeRanking;
+        case UiCommand::MergePennant:
+            return menu_.mergePennant;
+        case UiCommand::NewPennant:
+            return menu_.pennantNew;
+        case UiCommand::PitcherList:
+            return menu_.pitcherList;
+        case UiCommand::PitcherEditor:
+            return menu_.pitcherEditor;
+        case UiCommand::UserId:
+            return menu_.userId;
         default:
             return nullptr;
     }
@@ -285,6 +296,11 @@ void MainWindow::refreshProvidedEntries() {
     set(UiCommand::PlayerEntry, true);
     set(UiCommand::PlayerSelect, true);
     set(UiCommand::MergeRankings, true);
+    set(UiCommand::MergePennant, true);
+    set(UiCommand::NewPennant, m.game);
+    set(UiCommand::PitcherList, m.orgPitch);
+    set(UiCommand::PitcherEditor, true);
+    set(UiCommand::UserId, true);
 }
 
 void MainWindow::store(int key, const std::string& value) {

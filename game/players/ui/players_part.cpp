@@ -12,6 +12,7 @@
 
 #include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
+#include "pennant/model/pennant_merge.h"
 #include "players/model/ranking_hooks.h"
 #include "players/ui/data_window.h"
 #include "players/ui/file_dialog_window.h"
@@ -77,7 +78,8 @@ class PlayersPart final : public PlayerSource, public GameObserver {
         window_.provide(UiCommand::FileSettings, [this] { openFileSettings(); });
         window_.provide(UiCommand::PlayerEntry, [this] { openPlayerEntry(); });
         window_.provide(UiCommand::PlayerSelect, [this] { openPlayerSelect(); });
-        window_.provide(UiCommand::MergeRankings, [this] { openMerge(); });
+        window_.provide(UiCommand::MergeRankings, [this] { openMerge(MergeKind::Ranking); });
+        window_.provide(UiCommand::MergePennant, [this] { openMerge(MergeKind::Pennant); });
 
         // Every other window closes with the main window.
         QObject::connect(&window_, &MainWindow::closing, data_, [this] {
@@ -231,8 +233,9 @@ class PlayersPart final : public PlayerSource, public GameObserver {
         dialog.exec();
     }
 
-    void openMerge() {
-        FileMergeModel model(MergeKind::Ranking, settings_, prompter_);
+    // The merge window serves both kinds; the league's files are merged by its own rules.
+    void openMerge(MergeKind kind) {
+        FileMergeModel model(kind, settings_, prompter_, &pennant::MergePennantFiles);
         FileMergeWindow dialog(model, &window_);
         dialog.exec();
     }

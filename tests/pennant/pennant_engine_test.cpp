@@ -1,0 +1,135 @@
+// A pennant of three players played to its end by the engine under the virtual clock, through
+// the plug-in points; zppennant then reads the file it left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "core/game_engine.h"
+#include "core/virtual_clock.h"
+#include "pennant/model/pennant_turns.h"
+#include "pennant/model/results_list.h"
+#include "pennant_fixture.h"
+#include "players/model/player_file.h"
+#include "players/model/ranking_file.h"
+#include "support/game_bot.h"
+
+namespace zephron::pennant {
+namespace {
+
+using testing::SampleHeader;
+using testing::TempFolder;
+
+std::string RunZppennant(const std::string& arguments, int& status) {
+    std::string out;
+    FILE* pipe = ::popen((std::string(ZPPENNANT_PATH) + " " + arguments).c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
+    TempFolder folder;
+    const std::string playerPath = folder.file("PLAYER.DAT");
+    const std::string pennantPath = folder.file("ZEPHRON.SAV");
+    ASSERT_TRUE(players::CreatePlayerFile(playerPath));
+    ASSERT_TRUE(players::WritePlayerSlot(playerPath, 2, {' ', 2, "太郎", "", 0}));
+    ASSERT_TRUE(players::WritePlayerSlot(playerPath, 3, {' ', 3, "花子", "", 30}));
+    ASSERT_TRUE(players::WritePlayerSlot(playerPath, 4, {' ', 4, "次郎", "", 0}));
+    PennantHeader header = SampleHeader(3, 1);
+    header.scoreHandicapOn = '1';
+    header.levelHandicapOn = '1';
+    for (int level = 6; level <= 10; ++level)
+        header.levelFlags[static_cast<std::size_t>(level)] = '0';
+    ASSERT_TRUE(PennantStore(pennantPath).CreatePennant(header, {{2, 0}, {3, 30}, {4, 0}}));
+
+    core::VirtualClock clock;
+    core::SilentSound sound;
+    core::RecordingPrompter prompter;
+    prompter.nextAnswer = core::MessageAnswer::No;  // no redraws
+    core::SeededRandom pitches(42);
+    core::SeededRandom lotteryRandom(7);
+    core::GameEngine engine{{clock, clock, sound, prompter, pitches}};
+    engine.LoadWindow();
+    engine.SelectLevel(1);
+
+    PennantSession session(pennantPath, playerPath, prompter, lotteryRandom);
+    PennantTurns turns(engine, session);
+    engine.setPlayerSource(&turns);
+    engine.addObserver(turns, core::ObserverOrder::Pennant);
+    ASSERT_TRUE(session.refresh());
+    engine.holdInput(core::InputHold::Match);  // the pennant main window is shown
+
+    sim::GameBot bot(engine, clock, 99);
+    int games = 0;
+    for (int matchNumber = 1; matchNumber <= 3; ++matchNumber) {
+        ASSERT_EQ(session.overview().nextMatchButton, "第" + std::to_string(matchNumber) + "試合を開始");
+        auto lottery = session.newLottery();
+        lottery->setUp();
+        for (int row = 0; row < 3; ++row)
+            lottery->settleRow(row);
+        PennantMatch* match = session.playBall(*lottery, "20261213");
+        ASSERT_NE(match, nullptr);
+        turns.follow();
+        while (match->currentBatter()) {
+            const int batting = *match->currentBatter();
+            ASSERT_EQ(engine.state().gameMode, core::ModePennant);
+            ASSERT_EQ(engine.state().level, match->currentEntry()->levelValue());
+            ASSERT_EQ(engine.currentBatter().code, match->currentEntry()->playerCode);
+            for (int ball = 0; ball < 10; ++ball)
+                ASSERT_TRUE(bot.playBall()) << "match " << matchNumber << " ball " << ball;
+            ASSERT_TRUE(match->matchEntries()[static_cast<std::size_t>(batting)].isPlayed());
+            ++games;
+        }
+        EXPECT_TRUE(match->ranked());
+        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::Match));
+        session.closeMatch();
+    }
+    EXPECT_EQ(games, 9);
+    const PennantOverview& o = session.overview();
+    ASSERT_TRUE(o.over);
+    ASSERT_TRUE(o.champion);
+    EXPECT_EQ(o.completeMatches, 3);
+    engine.LeavePennant();
+    engine.releaseInput(core::InputHold::Match);
+    EXPECT_EQ(engine.state().gameMode, core::ModeIndividual);
+
+    // 花子 started every game from her handicap of 30.
+    int handicapMessages = 0;
+    for (const core::Message& m : prompter.shown)
+        handicapMessages += m.text == "ハンデが30点つきます" ? 1 : 0;
+    EXPECT_EQ(handicapMessages, 3);
+
+    // The file as zppennant reads it agrees with the game's own table.
+    int status = -1;
+    const std::string json = RunZppennant("--json " + pennantPath, status);
+    ASSERT_EQ(status, 0) << json;
+    EXPECT_NE(json.find("\"participants\":3,\"matchCount\":3,\"matchesStarted\":3,\"completeMatches\":3"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"over\":true,\"champion\":\"" + *o.champion + "\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"code\":" + std::to_string(o.standings.rows[0].playerCode) + ",\"name\":\"" +
+                        o.standings.rows[0].name + "\",\"games\":3,"),
+              std::string::npos)
+        << json;
+    int winPoints = 0;
+    for (const StandingRow& row : o.standings.rows)
+        winPoints += row.winPoints;
+    EXPECT_EQ(winPoints, 3 * 16);
+    PennantLoad load = ReadPennantFile(pennantPath);
+    ASSERT_TRUE(load.pennant);
+    EXPECT_EQ(ResultsList(load.pennant->image, session.players()).size(), 3u);
+    // Each game carries the date the engine stamped on it.
+    const std::string today = players::TodayText(98, false, players::DateFromDayNumber(engine.today()));
+    for (int slot = MatchSlot(1, 3, 0); slot <= MatchSlot(3, 3, 2); ++slot)
+        EXPECT_EQ(load.pennant->image.entry(slot).date, today) << slot;
+}
+
+}  // namespace
+}  // namespace zephron::pennant
