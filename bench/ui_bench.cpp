@@ -115,8 +115,9 @@ int main(int argc, char* argv[]) {
         engine.keyUp(Key::Space);
         engine.keyDown(Key::Space);
         engine.keyUp(Key::Space);
-        clock.runUntil([&] { return engine.state().tickPhase == 1; }, 5000);
-        while (engine.state().tickPhase != 0 || engine.state().ballInPlay == 1) {
+        clock.runUntil([&] { return engine.state().tickPhase == TickPhase::Flying; }, 5000);
+        while (engine.state().tickPhase != TickPhase::Idle ||
+               engine.state().ballInPlay == BallInPlay::Pitching) {
             const auto before = clock.ticksRun();
             const auto t0 = Clock::now();
             if (!clock.runUntil([&] { return clock.ticksRun() > before; }, 5000))

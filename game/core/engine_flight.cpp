@@ -33,9 +33,9 @@ void GameEngine::TickProc() {
     if (inTick_)
         return;
     inTick_ = true;
-    if (s_.tickPhase == 1) {
+    if (s_.tickPhase == TickPhase::Flying) {
         FlightTick();
-    } else if (s_.tickPhase == 2) {
+    } else if (s_.tickPhase == TickPhase::CountingUp) {
         CountUpTick();
         AfterCountTick();
     }
@@ -50,7 +50,7 @@ void GameEngine::FlightTick() {
             v_.cloneBehind[cursor_.ballIndex] = false;
             v_.cloneAhead[cursor_.ballIndex] = false;
         }
-        s_.tickPhase = 0;
+        setTickPhase(TickPhase::Idle);
         MMTimerStop();
         EndOfFlight();
         return;
@@ -204,7 +204,7 @@ void GameEngine::EndOfFlight() {
     // The swing is still on its way: finish it on the next ticks; it is never judged now.
     v_.batterFrame = s_.batterFrame;
     ++s_.batterFrame;
-    s_.tickPhase = 1;
+    setTickPhase(TickPhase::Flying);
     MMTimerStart(s_.tickPeriod);
 }
 

@@ -21,8 +21,8 @@ bool isOneOf(std::int16_t mode, std::initializer_list<GameMode> modes) {
 }  // namespace
 
 bool GameEngine::inputGuardsOpen() const {
-    return s_.inputHeld == 0 && s_.tickPhase != 2 && s_.windingUp == 0 && s_.inputEnabled == 1 &&
-           s_.ballInPlay != 2 && s_.playBlocked == 0;
+    return s_.inputHeld == 0 && s_.tickPhase != TickPhase::CountingUp && s_.windingUp == 0 &&
+           s_.inputEnabled == 1 && s_.ballInPlay != BallInPlay::GameEnding && s_.playBlocked == 0;
 }
 
 void GameEngine::keyDown(Key key) {
@@ -62,7 +62,7 @@ void GameEngine::mouseDown(MouseButton button) {
     }
     if (!inputGuardsOpen())
         return;
-    const bool swinging = s_.ballInPlay == 1;
+    const bool swinging = s_.ballInPlay == BallInPlay::Pitching;
     Press();
     if (swinging)
         s_.inputHeld = 0;  // a swing by mouse releases at once
@@ -74,14 +74,14 @@ void GameEngine::mouseUp(MouseButton button) {
 }
 
 void GameEngine::characterKey(char c) {
-    if (s_.inputHeld == 1 || s_.tickPhase == 2 || s_.windingUp == 1 || s_.ballInPlay == 2 ||
-        s_.playBlocked == 1) {
+    if (s_.inputHeld == 1 || s_.tickPhase == TickPhase::CountingUp || s_.windingUp == 1 ||
+        s_.ballInPlay == BallInPlay::GameEnding || s_.playBlocked == 1) {
         return;
     }
     const std::int16_t mode = s_.gameMode;
     if (mode == ModeReplay || mode == ModeOneBallReplay)
         return;
-    const bool flying = s_.ballInPlay == 1;
+    const bool flying = s_.ballInPlay == BallInPlay::Pitching;
     const bool individual = mode == ModeIndividual;
     const bool training = mode == ModeTraining;
     const bool original = mode == ModeOriginalPitcher;

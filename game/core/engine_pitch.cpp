@@ -54,7 +54,7 @@ void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
     if (info == nullptr) {
         // Only a damaged record can get here: the ball is not thrown.
         message("球種エラー");
-        s_.ballInPlay = 0;
+        setBallInPlay(BallInPlay::None);
         touch();
         return;
     }
@@ -149,7 +149,7 @@ void GameEngine::releaseBall(const PitchRecord& pitch, int frequency) {
     pitchFrequency_ = frequency;
     if (s_.soundOn == 1 && s_.silentSim == 0)
         io_.sound.playBall(s_.intSndPitch, frequency);
-    s_.tickPhase = 1;
+    setTickPhase(TickPhase::Flying);
     MMTimerStart(s_.tickPeriod);
     touch();
 }

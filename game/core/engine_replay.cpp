@@ -158,7 +158,7 @@ void GameEngine::PlayRecordedBall(int n) {
     touch();
     io_.scheduler.after(kReplayWaitMs, [this, n, speed] {
         s_.swung = 0;
-        s_.ballInPlay = 1;
+        setBallInPlay(BallInPlay::Pitching);
         PitchBall({static_cast<std::int16_t>(speed), static_cast<std::int16_t>(replay_.stopCode[n] - '0'),
                    static_cast<std::int16_t>(replay_.specialCode[n] - '0')},
                   replay_.stepsOf(n));

@@ -161,7 +161,7 @@ void GameEngine::kekka_shori() {
     entry_.points[ball] = s_.ballPoints;
 
     if (s_.gameMode == ModeTraining) {
-        s_.ballInPlay = 0;
+        setBallInPlay(BallInPlay::None);
         notify(&GameObserver::ballSettled);
         touch();
         return;
@@ -180,7 +180,7 @@ void GameEngine::kekka_shori() {
         s_.allowed.resultsChoice = false;
     }
     s_.countUpStep = 0;
-    s_.tickPhase = 2;
+    setTickPhase(TickPhase::CountingUp);
     MMTimerStart(kCountUpPeriodMs);
     if (s_.gameMode == ModeReplay && !playAllRunning_) {
         setReplayControls(true);
@@ -199,7 +199,7 @@ void GameEngine::CountUpTick() {
             return;
         }
     }
-    s_.tickPhase = 0;
+    setTickPhase(TickPhase::Idle);
     MMTimerStop();
     if (s_.gameMode == ModePennant)
         notify(&GameObserver::ballCounted);

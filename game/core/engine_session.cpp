@@ -115,12 +115,12 @@ void GameEngine::SelectLevel(int level) {
 }
 
 void GameEngine::Press() {
-    if (s_.inputHeld == 1 || s_.tickPhase == 2 || s_.windingUp == 1 || s_.inputEnabled == 0 ||
-        s_.ballInPlay == 2 || s_.playBlocked == 1) {
+    if (s_.inputHeld == 1 || s_.tickPhase == TickPhase::CountingUp || s_.windingUp == 1 ||
+        s_.inputEnabled == 0 || s_.ballInPlay == BallInPlay::GameEnding || s_.playBlocked == 1) {
         return;
     }
     s_.inputHeld = 1;
-    if (s_.ballInPlay == 1) {
+    if (s_.ballInPlay == BallInPlay::Pitching) {
         s_.swung = 1;
         return;
     }
@@ -129,7 +129,7 @@ void GameEngine::Press() {
     if (s_.ballsLeft <= 0 && s_.gameMode != ModeTraining)
         ResetGame();
     if (s_.batterReady == 1) {
-        s_.ballInPlay = 1;
+        setBallInPlay(BallInPlay::Pitching);
         s_.swung = 0;
         v_.batterFrame = 0;
         PitchBall(s_.pitch, RandomSteps{0, 0, 0, 0});
@@ -211,8 +211,8 @@ void GameEngine::PrepareBall() {
 }
 
 void GameEngine::AfterCountTick() {
-    if (s_.tickPhase != 2 && s_.gameOver == 1) {
-        s_.ballInPlay = 2;
+    if (s_.tickPhase != TickPhase::CountingUp && s_.gameOver == 1) {
+        setBallInPlay(BallInPlay::GameEnding);
         io_.scheduler.cancel(endOfGame_);
         endOfGame_ = io_.scheduler.after(kEndOfGameMs, [this] {
             endOfGame_ = 0;
@@ -228,7 +228,7 @@ void GameEngine::AfterCountTick() {
         s_.fastTickPeriod = 5;
     }
     s_.allowed.oneBallReplay = true;
-    s_.ballInPlay = 0;
+    setBallInPlay(BallInPlay::None);
     notify(&GameObserver::ballSettled);
 }
 
@@ -266,7 +266,7 @@ void GameEngine::FinishGame() {
         replay_.finalScore = fullScore;
     }
     if (anyObserverSaysRepeat()) {
-        s_.ballInPlay = 0;
+        setBallInPlay(BallInPlay::None);
         notify(&GameObserver::gameDropped);
         touch();
         return;
@@ -275,7 +275,7 @@ void GameEngine::FinishGame() {
     notify(&GameObserver::gameFinished);
     if (!observerTakesOverNextGame())
         ResetGame();
-    s_.ballInPlay = 0;
+    setBallInPlay(BallInPlay::None);
     touch();
 }
 
@@ -309,7 +309,7 @@ void GameEngine::OneBallReplay(int speed) {
         const int s = speed >= 0 && speed <= 2 ? speed : 0;
         s_.tickPeriod = kPeriods[s][0];
         s_.fastTickPeriod = kPeriods[s][1];
-        s_.ballInPlay = 1;
+        setBallInPlay(BallInPlay::Pitching);
         PitchBall(s_.pitch, replay_.stepsOf(k));
     });
 }

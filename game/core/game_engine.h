@@ -176,6 +176,10 @@ class GameEngine {
     bool tickRunning() const { return timerRunning_; }
 
   private:
+    // The two phase flags change here and nowhere else.
+    void setBallInPlay(BallInPlay phase) { s_.ballInPlay = phase; }
+    void setTickPhase(TickPhase phase) { s_.tickPhase = phase; }
+
     // Pitch and windup.
     void windupFrame(int frame, PitchRecord pitch, int frequency);
     void releaseBall(const PitchRecord& pitch, int frequency);

@@ -9,6 +9,20 @@
 
 namespace zephron::core {
 
+// Where the ball is in its cycle; the values are those the game has always stored.
+enum class BallInPlay : std::int16_t {
+    None = 0,        // no ball: the next press gets ready or pitches
+    Pitching = 1,    // a pitch was asked for and has not settled
+    GameEnding = 2,  // the tenth ball settled; the game is being closed
+};
+
+// What the tick is doing; the timer runs only while it is not Idle.
+enum class TickPhase : std::int16_t {
+    Idle = 0,
+    Flying = 1,
+    CountingUp = 2,
+};
+
 struct GameState {
     std::int16_t gameMode = ModeIndividual;
     std::int16_t savedMode = ModeIndividual;
@@ -19,14 +33,14 @@ struct GameState {
     std::int16_t chanceBall = 0;
     std::int16_t gameOver = 0;
     std::int16_t seriousFlag = 0;
-    std::int16_t ballInPlay = 0;  // 0 none, 1 pitch requested and not settled, 2 game ending
+    BallInPlay ballInPlay = BallInPlay::None;  // changed only by GameEngine::setBallInPlay
     std::int16_t batterReady = 0;
     std::int16_t swung = 0;
     std::int16_t inputHeld = 0;
     std::int16_t inputEnabled = 1;
     std::int16_t playBlocked = 0;
     std::int16_t restartOff = 0;
-    std::int16_t tickPhase = 0;  // 0 idle, 1 flying, 2 counting up
+    TickPhase tickPhase = TickPhase::Idle;  // changed only by GameEngine::setTickPhase
     std::int16_t windingUp = 0;
     std::int32_t tickPeriod = 14;
     std::int32_t fastTickPeriod = 5;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 namespace zephron::kit {
 
@@ -14,6 +15,19 @@ constexpr int px(int twips) {
 
 constexpr QRect twipRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
+}
+
+// Names a child widget (for its window's tests and the focus order) and sets its place in twips.
+template <typename W>
+W* place(W* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(twipRect(left, top, width, height));
+    return widget;
+}
+
+template <typename W>
+W* place(W* widget, const char* name, int left, int top, int width, int height) {
+    return place(widget, QString::fromLatin1(name), left, top, width, height);
 }
 
 }  // namespace zephron::kit

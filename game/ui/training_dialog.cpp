@@ -16,13 +16,6 @@ using namespace zephron::kit;
 namespace zephron::ui {
 namespace {
 
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipRect(left, top, width, height));
-    return widget;
-}
-
 template <std::size_t N>
 void fill(QListWidget* list, const std::array<const char*, N>& items) {
     for (const char* item : items)

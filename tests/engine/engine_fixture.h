@@ -82,12 +82,15 @@ class EngineTest : public ::testing::Test {
     void pitch() {
         tap();
         tap();
-        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }, 5000));
+        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == core::TickPhase::Flying; }, 5000));
     }
     // Runs until the ball is settled and the count-up is over.
     void settle() {
         ASSERT_TRUE(clock.runUntil(
-            [&] { return state().tickPhase == 0 && state().ballInPlay != 1 && state().windingUp == 0; },
+            [&] {
+                return state().tickPhase == core::TickPhase::Idle &&
+                       state().ballInPlay != core::BallInPlay::Pitching && state().windingUp == 0;
+            },
             60000));
     }
     // Enters training with a chosen pitch, so a test decides exactly what is thrown.

@@ -24,7 +24,7 @@ class FlightTest : public EngineTest {
         train(speed, stops, special);
         pitch();
         std::vector<TickShot> shots;
-        for (int t = 0; state().tickPhase == 1 && t < 3000; ++t) {
+        for (int t = 0; state().tickPhase == TickPhase::Flying && t < 3000; ++t) {
             if (t == swingBeforeTick)
                 tap();
             tick();
@@ -45,7 +45,7 @@ TEST_F(FlightTest, APlainBallShowsOneShapeAtEachTickIndex) {
         EXPECT_EQ(shots[t].shown, std::vector<int>{static_cast<int>(t)});
     }
     EXPECT_TRUE(shots.back().shown.empty());
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
     EXPECT_EQ(view().panels[2], "見逃し！");
     EXPECT_EQ(view().comment, "とりあえず振れ！");
 }
@@ -198,7 +198,7 @@ TEST_F(FlightTest, AHitFliesNineteenTrailDotsThenTheBallIsSettled) {
     train(0, 0, 0);
     pitch();
     std::set<int> dotsSeen;
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == 107)
             tap();
         tick();
@@ -213,7 +213,7 @@ TEST_F(FlightTest, AHitFliesNineteenTrailDotsThenTheBallIsSettled) {
     for (int d = 61; d <= 79; ++d)
         expected.insert(d);
     EXPECT_EQ(dotsSeen, expected);
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
 }
 
 TEST_F(FlightTest, ASwingStartedAtTheEndIsShownButNeverJudged) {

@@ -35,8 +35,8 @@ class ReplayTest : public EngineTest {
         return path;
     }
     void finishBall() {
-        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 2; }, 60000));
-        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 0; }, 60000));
+        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::CountingUp; }, 60000));
+        ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::Idle; }, 60000));
     }
 
     fs::path dir;
@@ -104,7 +104,8 @@ TEST_F(ReplayTest, PlayAllReplaysTheGameAndStopsWhenAsked) {
     // Stopped during ball 2: no third ball follows.
     engine.TogglePlayAll();
 
-    ASSERT_TRUE(clock.runUntil([&] { return state().ballsLeft == 9 && state().tickPhase == 1; }, 60000));
+    ASSERT_TRUE(clock.runUntil(
+        [&] { return state().ballsLeft == 9 && state().tickPhase == TickPhase::Flying; }, 60000));
     engine.TogglePlayAll();
     EXPECT_FALSE(view().data.playAllEnabled);
     ASSERT_TRUE(clock.runUntilIdle(60000));

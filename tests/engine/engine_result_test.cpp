@@ -17,7 +17,7 @@ class PlainGameTest : public EngineTest {
     // Plays one ball, swinging so that it is judged at index `mark` (-1: no swing).
     void playBall(int mark) {
         pitch();
-        for (int t = 0; state().tickPhase == 1; ++t) {
+        for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
             if (t == mark - 2)
                 tap();
             tick();
@@ -27,7 +27,7 @@ class PlainGameTest : public EngineTest {
     int countTicks() {
         int ticks = 0;
         const auto before = clock.ticksRun();
-        clock.runUntil([&] { return state().tickPhase != 2; }, 10000);
+        clock.runUntil([&] { return state().tickPhase != TickPhase::CountingUp; }, 10000);
         ticks = static_cast<int>(clock.ticksRun() - before);
         return ticks;
     }
@@ -35,12 +35,12 @@ class PlainGameTest : public EngineTest {
 
 TEST_F(PlainGameTest, PointsCountUpSixPerTickOnTheFastPeriod) {
     pitch();
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == 102)
             tap();  // judged at index 104, x ≈ 8139: 47 points
         tick();
     }
-    ASSERT_EQ(state().tickPhase, 2);
+    ASSERT_EQ(state().tickPhase, TickPhase::CountingUp);
     EXPECT_EQ(state().ballPoints, 47);
     EXPECT_EQ(clock.tickPeriod(), 5);
     EXPECT_EQ(countTicks(), 8);
@@ -70,8 +70,8 @@ TEST_F(PlainGameTest, TheChanceBallDoublesAndPunishes) {
     EXPECT_EQ(view().tokuten, "チャンスボール！");
     tap();
     EXPECT_EQ(view().ballFill, colour::kRed);
-    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }));
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::Flying; }));
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == 101)
             tap();  // judged at index 103, x ≈ 8077: 40 points doubled
         tick();
@@ -101,7 +101,7 @@ TEST_F(PlainGameTest, AChanceBallLeftAloneOrMissedCostsPoints) {
     for (int ball = 1; ball <= 9; ++ball)
         playBall(-1);
     pitch();
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == 95)
             tap();  // judged at index 97: x ≈ 7706, just short of the zone
         tick();
@@ -115,7 +115,7 @@ TEST_F(PlainGameTest, AChanceBallLeftAloneOrMissedCostsPoints) {
 TEST_F(PlainGameTest, TrainingBallsChangeNeitherTheCountNorTheScore) {
     train(0, 0, 0, true);
     pitch();
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == 107)
             tap();
         tick();
@@ -123,8 +123,8 @@ TEST_F(PlainGameTest, TrainingBallsChangeNeitherTheCountNorTheScore) {
     EXPECT_EQ(state().ballPoints, 200);
     EXPECT_EQ(state().ballsLeft, 10);
     EXPECT_EQ(state().score, 0);
-    EXPECT_EQ(state().tickPhase, 0);
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().tickPhase, TickPhase::Idle);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
 }
 
 TEST_F(PlainGameTest, AHomeRunGameUnlocksLevelSixOnce) {
@@ -148,12 +148,13 @@ TEST_F(PlainGameTest, AReplayedGameUnlocksNothing) {
     state().gameMode = ModeReplay;
     for (int ball = 1; ball <= 10; ++ball) {
         r.swingMark[ball] = 109;
-        state().ballInPlay = 1;
+        state().ballInPlay = BallInPlay::Pitching;
         state().swung = 0;  // as the play buttons of the replay windows do
         engine.PitchBall({0, 0, 0}, RandomSteps{-1, -1, -1, -1});
         settle();
     }
-    ASSERT_TRUE(clock.runUntil([&] { return state().ballInPlay == 0 && state().ballsLeft == 10; }, 2000));
+    ASSERT_TRUE(clock.runUntil(
+        [&] { return state().ballInPlay == BallInPlay::None && state().ballsLeft == 10; }, 2000));
     EXPECT_EQ(r.finalScore, 1100);
     EXPECT_TRUE(hooks.unlockedRecords.empty());
     EXPECT_FALSE(state().unlockedLevels[6]);
@@ -171,13 +172,13 @@ TEST_F(PlainGameTest, OneBallReplayOfTheTenthBallAfterAFinishedGame) {
     EXPECT_EQ(state().ballsLeft, 1);
     EXPECT_EQ(view().panels[5], "点数: 423点");     // the first nine balls
     EXPECT_EQ(view().tokuten, "チャンスボール！");  // the replayed tenth ball is the chance ball again
-    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }, 5000));
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::Flying; }, 5000));
     EXPECT_EQ(state().tickPeriod, 42);
-    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 2; }, 60000));
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::CountingUp; }, 60000));
     EXPECT_EQ(state().swingIndex, 109);
     EXPECT_EQ(state().ballPoints, 200);
     settle();
-    ASSERT_TRUE(clock.runUntil([&] { return state().ballInPlay == 0; }, 2000));
+    ASSERT_TRUE(clock.runUntil([&] { return state().ballInPlay == BallInPlay::None; }, 2000));
     EXPECT_EQ(state().gameMode, ModeIndividual);
     EXPECT_EQ(engine.replay().finalScore, 623);
     // Whatever the ranking said, the next press starts a fresh game, never an eleventh ball.
@@ -226,11 +227,11 @@ TEST_F(PlainGameTest, ReplayedSwingsLandOnTheirIndexDespiteJumpsAndStalls) {
             state().ballsLeft = 1;
             state().chanceBall = 1;
             core::EngineTestAccess::replay(engine).swingMark[10] = static_cast<std::int16_t>(mark);
-            state().ballInPlay = 1;
+            state().ballInPlay = BallInPlay::Pitching;
             state().swung = 0;
             engine.PitchBall(p.pitch, RandomSteps{-1, -1, -1, -1});
-            ASSERT_TRUE(
-                clock.runUntil([&] { return state().tickPhase != 1 && state().windingUp == 0; }, 60000));
+            ASSERT_TRUE(clock.runUntil(
+                [&] { return state().tickPhase != TickPhase::Flying && state().windingUp == 0; }, 60000));
             EXPECT_EQ(state().swingIndex, mark);
             EXPECT_EQ(state().ballPoints,
                       zephron::core::SimulateBall(0, p.pitch.stopCount, p.pitch.specialType, mark,
@@ -255,7 +256,7 @@ TEST_F(EngineTest, ABoomerangHitOnItsWayBackCountsAsReversed) {
     pitch();
     const int turn = state().turnIndex;
     // Judged five ticks after the turn: late on the way back.
-    for (int t = 0; state().tickPhase == 1; ++t) {
+    for (int t = 0; state().tickPhase == TickPhase::Flying; ++t) {
         if (t == turn + 3)
             tap();
         tick();

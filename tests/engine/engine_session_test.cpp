@@ -9,18 +9,18 @@ TEST_F(EngineTest, FirstPressReadiesSecondPitchesThirdSwings) {
     tap();
     EXPECT_EQ(view().panels[1], "いくぜっ！");
     EXPECT_EQ(state().batterReady, 1);
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
     EXPECT_TRUE(clock.idle());
 
     tap();
-    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::Pitching);
     EXPECT_EQ(state().windingUp, 1);
     // The windup takes eight frames of 100 ms before the ball leaves the hand.
     clock.advance(799);
-    EXPECT_EQ(state().tickPhase, 0);
+    EXPECT_EQ(state().tickPhase, TickPhase::Idle);
     EXPECT_EQ(view().pitcherFrame, 7);
     clock.advance(1);
-    EXPECT_EQ(state().tickPhase, 1);
+    EXPECT_EQ(state().tickPhase, TickPhase::Flying);
     EXPECT_EQ(view().panels[1], "うおりゃー！");
 
     tap();
@@ -35,11 +35,11 @@ TEST_F(EngineTest, PressesAreIgnoredDuringTheWindupTheCountUpAndWhileHeld) {
     clock.advance(300);
     tap();  // windup
     EXPECT_EQ(state().swung, 0);
-    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }));
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::Flying; }));
 
     engine.keyDown(Key::Space);  // held down: the swing
     EXPECT_EQ(state().swung, 1);
-    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 2; }, 60000));
+    ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::CountingUp; }, 60000));
     engine.keyUp(Key::Space);
     const int ballsLeft = state().ballsLeft;
     tap();  // count-up running
@@ -48,7 +48,7 @@ TEST_F(EngineTest, PressesAreIgnoredDuringTheWindupTheCountUpAndWhileHeld) {
     engine.keyDown(Key::Space);
     EXPECT_EQ(state().batterReady, 1);
     engine.keyDown(Key::Space);  // repeat while held: nothing
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
     EXPECT_EQ(state().ballsLeft, ballsLeft);
 }
 

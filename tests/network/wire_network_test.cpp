@@ -110,14 +110,14 @@ TEST_F(WiredNetwork, HeldRequestIsPresentedAfterTheBallAndTheMatchHoldsTheGameUn
 
     tap();  // ready
     tap();  // pitch
-    ASSERT_NE(engine->state().ballInPlay, 0);
+    ASSERT_NE(engine->state().ballInPlay, BallInPlay::None);
     peer->session().request(OpponentRow(ParseDotted(kAddressA)->padded(), "wired     "));
     QTest::qWait(300);  // the request arrives during the ball and waits
     EXPECT_EQ(open("frmHentou"), nullptr);
 
     ASSERT_TRUE(clock.runUntil([&] {
         const GameState& s = engine->state();
-        return s.ballInPlay == 0 && s.tickPhase == 0 && s.windingUp == 0;
+        return s.ballInPlay == BallInPlay::None && s.tickPhase == TickPhase::Idle && s.windingUp == 0;
     }));
     QDialog* prompt = open("frmHentou");
     ASSERT_NE(prompt, nullptr);
@@ -140,7 +140,7 @@ TEST_F(WiredNetwork, HeldRequestIsPresentedAfterTheBallAndTheMatchHoldsTheGameUn
     EXPECT_EQ(board->findChild<QLabel*>("lblTensu_Top_11")->text(), QStringLiteral("40"));
     EXPECT_TRUE(engine->inputHeldFor(InputHold::Match));
     tap();
-    EXPECT_EQ(engine->state().ballInPlay, 0);  // no ball while the match holds the game
+    EXPECT_EQ(engine->state().ballInPlay, BallInPlay::None);  // no ball while the match holds the game
 
     board->close();
     EXPECT_FALSE(engine->inputHeldFor(InputHold::Match));

@@ -17,7 +17,7 @@ bool GameBot::playBall() {
     const GameState& s = engine_.state();
     tap();  // ready
     tap();  // pitch
-    if (!waitFor([&] { return s.tickPhase == 1 || s.ballInPlay == 0; }))
+    if (!waitFor([&] { return s.tickPhase == TickPhase::Flying || s.ballInPlay == BallInPlay::None; }))
         return false;
 
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -44,10 +44,12 @@ bool GameBot::playBall() {
             delayMs = delay(random_);
         }
         clock_.advance(delayMs);
-        if (s.tickPhase == 1)
+        if (s.tickPhase == TickPhase::Flying)
             tap();
     }
-    return waitFor([&] { return s.ballInPlay == 0 && s.tickPhase == 0 && s.windingUp == 0; });
+    return waitFor([&] {
+        return s.ballInPlay == BallInPlay::None && s.tickPhase == TickPhase::Idle && s.windingUp == 0;
+    });
 }
 
 bool GameBot::playGame() {
@@ -56,8 +58,8 @@ bool GameBot::playGame() {
         if (!playBall())
             return false;
         // The end of a game runs half a second after the last count.
-    } while (s.ballsLeft != 10 && s.ballInPlay == 0 && s.gameOver == 0);
-    return waitFor([&] { return s.ballInPlay == 0 && s.ballsLeft == 10 && s.gameOver == 0; });
+    } while (s.ballsLeft != 10 && s.ballInPlay == BallInPlay::None && s.gameOver == 0);
+    return waitFor([&] { return s.ballInPlay == BallInPlay::None && s.ballsLeft == 10 && s.gameOver == 0; });
 }
 
 }  // namespace zephron::sim

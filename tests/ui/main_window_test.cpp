@@ -139,25 +139,27 @@ TEST_F(WindowTest, SpaceReadiesThrowsAndSwingsWithHeldAndBusyPressesIgnored) {
     EXPECT_EQ(state().batterReady, 1);
     EXPECT_EQ(window().panel(1)->text(), "いくぜっ！");
     press(Qt::Key_Space);  // still held: no throw
-    EXPECT_EQ(state().ballInPlay, 0);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None);
     release(Qt::Key_Space);
 
     tap(Qt::Key_Return);
-    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::Pitching);
     ASSERT_EQ(state().windingUp, 1);
     tap(Qt::Key_Space);  // during the windup
     EXPECT_EQ(state().swung, 0);
 
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1 && engine().flight().ballIndex > 5; }));
+    ASSERT_TRUE(
+        runUntil([&] { return state().tickPhase == TickPhase::Flying && engine().flight().ballIndex > 5; }));
     EXPECT_EQ(window().panel(1)->text(), "うおりゃー！");
     tap(Qt::Key_Space);
     EXPECT_EQ(state().swung, 1);
 
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 2; }));
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == TickPhase::CountingUp; }));
     const std::int16_t ballsLeft = state().ballsLeft;
     tap(Qt::Key_Space);  // during the count-up
     EXPECT_EQ(state().batterReady, 0);
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 0 && state().ballInPlay == 0; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return state().tickPhase == TickPhase::Idle && state().ballInPlay == BallInPlay::None; }));
     EXPECT_EQ(state().ballsLeft, ballsLeft);
     EXPECT_EQ(window().panel(4)->text(), "残り: 9球");
 }
@@ -169,12 +171,14 @@ TEST_F(WindowTest, FunctionKeysReplayTheLastBallOnceThereIsOne) {
 
     tap(Qt::Key_Space);
     tap(Qt::Key_Space);
-    ASSERT_TRUE(runUntil(
-        [&] { return state().ballsLeft == 9 && state().ballInPlay == 0 && state().tickPhase == 0; }));
+    ASSERT_TRUE(runUntil([&] {
+        return state().ballsLeft == 9 && state().ballInPlay == BallInPlay::None &&
+               state().tickPhase == TickPhase::Idle;
+    }));
     EXPECT_TRUE(window().menu().oneReplay[2]->isEnabled());
     tap(Qt::Key_F4);  // 超スロー
     EXPECT_EQ(state().gameMode, ModeOneBallReplay);
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1; }));
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == TickPhase::Flying; }));
     EXPECT_EQ(state().tickPeriod, 99);
 }
 
@@ -186,7 +190,7 @@ TEST_F(WindowTest, AutoRepeatedKeysPressOnlyOnce) {
     press(Qt::Key_Space);
     QApplication::sendEvent(form(), &repeatUp);
     QApplication::sendEvent(form(), &repeatDown);
-    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::Pitching);
     EXPECT_EQ(state().windingUp, 1);
     EXPECT_EQ(state().inputHeld, 1) << "the held key has not been released";
 }

@@ -62,7 +62,7 @@ TEST_F(WindowTest, TrainingOkThrowsTheChosenSeriousPitch) {
     // The training ball flies with the chosen pitch and shows the zoom bar.
     tap(Qt::Key_Space);
     tap(Qt::Key_Space);
-    ASSERT_TRUE(runUntil([&] { return state().tickPhase == 1; }));
+    ASSERT_TRUE(runUntil([&] { return state().tickPhase == TickPhase::Flying; }));
     EXPECT_EQ(state().pitch.speedType, 11);
     EXPECT_TRUE(engine().view().zoomPanelVisible);
 }

@@ -22,7 +22,7 @@ class EngineMatchGame final : public MatchGame, public core::GameObserver {
 
     void attach(MatchSession& session) { session_ = &session; }
 
-    bool ballInPlay() override { return engine_.state().ballInPlay != 0; }
+    bool ballInPlay() override { return engine_.state().ballInPlay != core::BallInPlay::None; }
     void holdInput() override {
         engine_.holdInput(core::InputHold::Match);
         window_.syncView();

@@ -17,13 +17,6 @@ using namespace zephron::kit;
 namespace zephron::records {
 namespace {
 
-template <typename W>
-W* place(W* widget, const QString& name, int left, int top, int width, int height) {
-    widget->setObjectName(name);
-    widget->setGeometry(twipRect(left, top, width, height));
-    return widget;
-}
-
 QString text(const std::string& s) {
     return QString::fromStdString(s);
 }

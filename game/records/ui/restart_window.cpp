@@ -17,13 +17,6 @@ using namespace zephron::kit;
 namespace zephron::records {
 namespace {
 
-template <typename W>
-W* place(W* widget, const QString& name, int left, int top, int width, int height) {
-    widget->setObjectName(name);
-    widget->setGeometry(twipRect(left, top, width, height));
-    return widget;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, const QString& name, int left, int top, int width,
                 int height) {
     auto* label = place(new QLabel(text, parent), name, left, top, width, height);
