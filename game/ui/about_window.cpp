@@ -5,11 +5,11 @@
 #include <QGridLayout>
 #include <QHostAddress>
 #include <QLabel>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QUrl>
 
 #include "core/game_engine.h"
+#include "kit/local_addresses.h"
 #include "kit/window_placement.h"
 
 using namespace zephron::core;
@@ -37,16 +37,9 @@ QLabel* linkLabel(const QString& caption, const char* name, QWidget* parent) {
 
 QStringList LocalIpv4Addresses() {
     QStringList out;
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && out.size() < kMaxAddresses)
-                out << entry.ip().toString();
-        }
+    for (const QHostAddress& address : kit::LocalIpv4Addresses()) {
+        if (out.size() < kMaxAddresses)
+            out << address.toString();
     }
     return out;
 }

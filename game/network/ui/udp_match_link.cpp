@@ -4,6 +4,7 @@
 #include <QNetworkInterface>
 #include <algorithm>
 
+#include "kit/local_addresses.h"
 #include "network/model/match_message.h"
 
 namespace zephron::network {
@@ -49,18 +50,9 @@ std::vector<Ipv4> LocalMatchAddresses(const MatchEndpoint& endpoint) {
     };
     if (endpoint.bindAddress)
         add(*endpoint.bindAddress);
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
-            (flags & QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            if (const auto a = fromQt(entry.ip()))
-                add(*a);
-        }
+    for (const QHostAddress& address : kit::LocalIpv4Addresses()) {
+        if (const auto a = fromQt(address))
+            add(*a);
     }
     if (out.empty())
         add(Ipv4{{127, 0, 0, 1}});
