@@ -19,8 +19,9 @@
 #endif
 
 #if defined(_WIN32)
-#include <timeapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <mmsystem.h>
 #endif
 
 namespace zephron::kit {
@@ -154,7 +155,8 @@ class SystemPlatform final : public RealtimePlatform {
         // The pacing thread waits for deadlines between whole periods: it needs the finest
         // resolution the device has, not the period itself.
         TIMECAPS caps{};
-        resolution_ = timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR ? caps.wPeriodMin : 1;
+        resolution_ =
+            timeGetDevCaps(&caps, static_cast<UINT>(sizeof caps)) == MMSYSERR_NOERROR ? caps.wPeriodMin : 1;
         timeBeginPeriod(resolution_);
 #endif
     }
