@@ -1,7 +1,12 @@
-// Timing of the window shell: how regular the tick is, what one tick costs with its repaint,
-// how fast the window comes up and what it costs while nothing moves. Run by `make bench`
-// on the offscreen platform; prints one line per figure.
+// Timing of the window shell: how regular the tick is next to a plain kernel timer at the same
+// period (with and without real-time scheduling), what one tick costs with its repaint, how fast
+// the window comes up and what it costs while nothing moves. Run by `make bench` on the offscreen
+// platform; prints one line per figure. Linux only (the yardstick is a timerfd).
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -10,7 +15,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "core/game_engine.h"
@@ -19,6 +27,7 @@
 #include "core/virtual_clock.h"
 #include "kit/qt_scheduler.h"
 #include "kit/qt_tick_timer.h"
+#include "kit/realtime_thread.h"
 #include "ui/main_window.h"
 #include "ui/picture_book.h"
 
@@ -41,27 +50,108 @@ double processCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Intervals between ticks of the real tick timer at `period`, for `ticks` ticks.
-void measureTickRegularity(int period, int ticks) {
-    kit::QtTickTimer timer;
+struct Spread {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// |interval - period| of successive wake-ups, in milliseconds.
+Spread spreadOf(const std::vector<Clock::time_point>& wakes, int period) {
     std::vector<double> deviation;
-    auto last = Clock::now();
-    int seen = -1;
-    timer.start(period, [&] {
-        const auto now = Clock::now();
-        if (seen >= 0) {
-            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-            deviation.push_back(std::abs(ms - period));
+    for (std::size_t i = 1; i < wakes.size(); ++i) {
+        const double ms = std::chrono::duration<double, std::milli>(wakes[i] - wakes[i - 1]).count();
+        deviation.push_back(std::abs(ms - period));
+    }
+    return {percentile(deviation, 0.5), percentile(deviation, 0.99), percentile(deviation, 1.0)};
+}
+
+// A plain kernel timer (timerfd) at the same period, on a thread of its own: what the machine
+// itself delivers, the yardstick for the game's tick. `realtime` asks for the same SCHED_FIFO
+// priority the tick asks for; `granted` says whether it got it.
+class KernelTimerRun {
+  public:
+    KernelTimerRun(int period, int ticks, bool realtime) : wakes_(static_cast<std::size_t>(ticks)) {
+        thread_ = std::thread([this, period, realtime] { run(period, realtime); });
+    }
+    ~KernelTimerRun() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    const std::vector<Clock::time_point>& wakes() {
+        if (thread_.joinable())
+            thread_.join();
+        return wakes_;
+    }
+    bool granted() const { return granted_; }
+    double cpuSeconds() const { return cpuSeconds_; }  // once wakes() has returned
+
+  private:
+    void run(int period, bool realtime) {
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        if (realtime) {
+            sched_param param{};
+            param.sched_priority = kit::kTickRealtimePriority;
+            granted_ = ::sched_setscheduler(0, SCHED_FIFO, &param) == 0;
         }
-        last = now;
-        if (++seen >= ticks)
+        const int fd = ::timerfd_create(CLOCK_MONOTONIC, 0);
+        itimerspec spec{};
+        spec.it_interval.tv_nsec = period * 1000000L;
+        spec.it_value = spec.it_interval;
+        ::timerfd_settime(fd, 0, &spec, nullptr);
+        for (auto& wake : wakes_) {
+            std::uint64_t expirations = 0;
+            if (::read(fd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations))
+                break;
+            wake = Clock::now();
+        }
+        ::close(fd);
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        cpuSeconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+
+    std::vector<Clock::time_point> wakes_;
+    bool granted_ = false;
+    double cpuSeconds_ = 0;
+    std::thread thread_;
+};
+
+// The game's tick and the kernel timer at one period, at the same time (so both see the same
+// load), each with or without real-time scheduling. The tick is timed where its work runs: on
+// the window thread, as the player sees it.
+void compareWithKernelTimer(int period, int ticks, bool realtime) {
+    kit::QtTickTimer timer(kit::SystemRealtimePlatform(),
+                           realtime ? kit::TickPriority::AskForRealtime : kit::TickPriority::Normal);
+    const kit::TickSchedulingResult scheduling = timer.scheduling();
+    std::vector<Clock::time_point> gameWakes;
+    gameWakes.reserve(static_cast<std::size_t>(ticks));
+    const double cpuBefore = processCpuSeconds();
+    const auto wallBefore = Clock::now();
+    KernelTimerRun kernel(period, ticks, realtime);
+    timer.start(period, [&] {
+        gameWakes.push_back(Clock::now());
+        if (static_cast<int>(gameWakes.size()) >= ticks)
             QApplication::quit();
     });
     QApplication::exec();
     timer.stop();
-    std::printf("tick %2d ms: |interval - period| median %.3f ms, p99 %.3f ms, max %.3f ms (%d ticks)\n",
-                period, percentile(deviation, 0.5), percentile(deviation, 0.99), percentile(deviation, 1.0),
-                ticks);
+    const Spread kernelSpread = spreadOf(kernel.wakes(), period);
+    // The game's share only: the process's time less the kernel timer's thread.
+    const double cpu = (processCpuSeconds() - cpuBefore - kernel.cpuSeconds()) /
+                       std::chrono::duration<double>(Clock::now() - wallBefore).count() * 100;
+    const Spread game = spreadOf(gameWakes, period);
+    const char* mode = !realtime                                        ? "normal   "
+                       : scheduling.mode == kit::TickScheduling::Normal ? "rt refused"
+                                                                        : "real-time";
+    std::printf(
+        "tick %2d ms %s: game p50 %.3f p99 %.3f max %.3f | kernel%s p50 %.3f p99 %.3f max %.3f | "
+        "p99 ratio game/kernel %.2f | game cpu %.1f %% (%d ticks)\n",
+        period, mode, game.p50, game.p99, game.max, realtime && !kernel.granted() ? " (rt refused)" : "",
+        kernelSpread.p50, kernelSpread.p99, kernelSpread.max,
+        kernelSpread.p99 > 0 ? game.p99 / kernelSpread.p99 : 0.0, cpu, ticks);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -101,8 +191,15 @@ int main(int argc, char* argv[]) {
     const double cpuIdle = processCpuSeconds() - cpuBefore;
     std::printf("idle: %.2f %% of one core while no ball is in play\n", cpuIdle / 2.0 * 100);
 
-    measureTickRegularity(14, 400);
-    measureTickRegularity(5, 800);
+    {
+        kit::QtTickTimer probe;
+        std::printf("%s\n", kit::TickSchedulingText(probe.scheduling()).c_str());
+    }
+    for (const int period : {14, 5}) {
+        const int ticks = period == 14 ? 700 : 2000;
+        compareWithKernelTimer(period, ticks, false);
+        compareWithKernelTimer(period, ticks, true);
+    }
 
     // One tick's work with its repaint, over whole balls of level 10.
     std::array<bool, 11> all;

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test
   xdotool                     # real key presses for that test
+  dbus-daemon                 # a private bus for the test of the tick's real-time broker
   fonts-ipafont-gothic        # a Japanese font for the window
 )
 

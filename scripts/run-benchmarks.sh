@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the core benchmarks of a build directory on one core and checks them against the targets:
 # the longest flight built in at most 5 µs, at least 50 000 replay checks per second.
-# Usage: scripts/run-benchmarks.sh BUILD_DIR
+# Then the window shell's timing on core 0, first as the machine is and then with a load
+# generator keeping the other core busy; UI_BENCH_RUNS (default 1) repeats each.
+# Usage: [UI_BENCH_RUNS=5] scripts/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
 
 build=${1:?usage: run-benchmarks.sh BUILD_DIR}
@@ -20,10 +22,31 @@ json="$build/bench/core_bench.json"
 "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json
 
-# The window shell's timing (tick regularity, tick work with repaint, start-up, idle cost).
+# The window shell's timing (the tick next to a kernel timer, tick work with repaint, start-up,
+# idle cost), idle and loaded.
 if [ -x "$build/bench/ui_bench" ]; then
-  echo
-  QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" 2>/dev/null  # two threads: not pinned
+  runs=${UI_BENCH_RUNS:-1}
+  ui=(env QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/ui_bench")
+  for i in $(seq "$runs"); do
+    echo
+    echo "ui_bench, machine as it is, run $i of $runs"
+    "${ui[@]}" 2>/dev/null
+  done
+  load_pin=()
+  if [ ${#pin[@]} -gt 0 ] && [ "$(nproc)" -gt 1 ]; then
+    load_pin=(taskset -c 1)
+  fi
+  "${load_pin[@]}" bash -c 'while :; do :; done' &
+  load=$!
+  trap 'kill "$load" 2>/dev/null || true' EXIT
+  for i in $(seq "$runs"); do
+    echo
+    echo "ui_bench, other core kept busy by a load generator, run $i of $runs"
+    "${ui[@]}" 2>/dev/null
+  done
+  kill "$load"
+  wait "$load" 2>/dev/null || true
+  trap - EXIT
 fi
 
 python3 - "$json" <<'PY'

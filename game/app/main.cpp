@@ -2,6 +2,7 @@
 //   --self-check       run the two pitch self-checks, print what they report and end
 //   --screenshot FILE  save a picture of the main window when it closes (for review)
 //   --exit-report      print the title and the status bar panels when the window closes
+//   --diagnose         print how the tick is scheduled on this machine and end
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/instance_guard.h"
@@ -81,6 +83,13 @@ int printSelfChecks() {
     return 0;
 }
 
+// The same request the game's tick makes, from a pacing thread of its own.
+int printTickScheduling() {
+    kit::QtTickTimer probe;
+    std::printf("%s\n", kit::TickSchedulingText(probe.scheduling()).c_str());
+    return 0;
+}
+
 ui::DisplayChoices storedChoices(const Settings& settings) {
     ui::DisplayChoices c;
     c.ballSize = settings.ballSize();
@@ -97,6 +106,13 @@ ui::DisplayChoices storedChoices(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered without windows, so that it also works in a terminal with no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--diagnose") == 0) {
+            QCoreApplication core(argc, argv);
+            return printTickScheduling();
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zephron"));
     QCommandLineParser options;
@@ -106,7 +122,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption selfCheck("self-check", "Run the pitch self-checks and print their findings.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window at close.", "file");
     const QCommandLineOption exitReport("exit-report", "Print the title and status panels at close.");
-    options.addOptions({selfCheck, screenshot, exitReport});
+    const QCommandLineOption diagnose("diagnose", "Print how the tick is scheduled on this machine.");
+    options.addOptions({selfCheck, screenshot, exitReport, diagnose});
     options.process(app);
     if (options.isSet(selfCheck))
         return printSelfChecks();
@@ -151,6 +168,9 @@ int main(int argc, char* argv[]) {
     environment.helpFolder = QDir(assets).filePath("help");
     environment.soundAvailable = soundAvailable;
     environment.storeSetting = [&settings](int key, const std::string& value) { settings.write(key, value); };
+    environment.tickSchedulingText = [&timer] {
+        return QString::fromStdString(kit::TickSchedulingText(timer.scheduling()));
+    };
     ui::MainWindow window(engine, pictures, environment);
     prompter.setParent(&window);
     engine.setCommandHandler([&window](UiCommand command) { window.command(command); });

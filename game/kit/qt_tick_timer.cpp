@@ -6,55 +6,101 @@
 
 namespace zephron::kit {
 
-QtTickTimer::QtTickTimer(QObject* parent) : QObject(parent) {}
+QtTickTimer::QtTickTimer(QObject* parent)
+    : QtTickTimer(SystemRealtimePlatform(), TickPriority::AskForRealtime, parent) {}
+
+QtTickTimer::QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, QObject* parent)
+    : QObject(parent), platform_(std::move(platform)), priority_(priority) {}
 
 QtTickTimer::~QtTickTimer() {
     stop();
+    if (!pacer_.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quitting_ = true;
+    }
+    wake_.notify_all();
+    pacer_.join();
 }
 
-bool QtTickTimer::start(int periodMs, std::function<void()> onTick) {
-    stop();
-    onTick_ = std::move(onTick);
-    const unsigned generation = ++generation_;
-    const int period = std::clamp(periodMs, minPeriod(), maxPeriod());
+bool QtTickTimer::ensurePacer() {
+    if (pacer_.joinable())
+        return true;
     try {
-        pacer_ = std::thread([this, period, generation] { pace(period, generation); });
+        pacer_ = std::thread([this] { pace(); });
     } catch (const std::system_error&) {
         return false;
     }
     return true;
 }
 
-void QtTickTimer::stop() {
-    if (!pacer_.joinable())
-        return;
+bool QtTickTimer::start(int periodMs, std::function<void()> onTick) {
+    stop();
+    if (!ensurePacer())
+        return false;
+    onTick_ = std::move(onTick);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        running_ = true;
+        period_ = std::clamp(periodMs, minPeriod(), maxPeriod());
+        run_ = ++generation_;
     }
     wake_.notify_all();
-    pacer_.join();
-    stopping_ = false;
-    ++generation_;  // a tick already handed over belongs to the stopped timer and is ignored
+    return true;
+}
+
+void QtTickTimer::stop() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!running_)
+            return;
+        running_ = false;
+    }
+    wake_.notify_all();
+    ++generation_;  // a tick already handed over belongs to the stopped run and is ignored
     tickWaiting_ = false;
 }
 
-void QtTickTimer::pace(int periodMs, unsigned generation) {
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::milliseconds(periodMs);
-    auto deadline = Clock::now() + period;
+TickSchedulingResult QtTickTimer::scheduling() {
+    if (!ensurePacer())
+        return {};
     std::unique_lock<std::mutex> lock(mutex_);
+    decided_.wait(lock, [this] { return scheduling_.has_value(); });
+    return *scheduling_;
+}
+
+void QtTickTimer::pace() {
+    TickSchedulingResult got;
+    if (priority_ == TickPriority::AskForRealtime)
+        got = MakeTickThreadRealtime(*platform_);
+    else
+        platform_->tightenTimerSlack();
+
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock<std::mutex> lock(mutex_);
+    scheduling_ = got;
+    decided_.notify_all();
     for (;;) {
-        if (wake_.wait_until(lock, deadline, [this] { return stopping_; }))
+        wake_.wait(lock, [this] { return quitting_ || running_; });
+        if (quitting_)
             return;
-        if (!tickWaiting_.exchange(true)) {
-            QMetaObject::invokeMethod(
-                this, [this, generation] { fire(generation); }, Qt::QueuedConnection);
+        const unsigned run = run_;
+        const auto period = std::chrono::milliseconds(period_);
+        const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
+        platform_->beginTimerResolution();
+        auto deadline = Clock::now() + period;
+        while (!wake_.wait_until(lock, deadline, runOver)) {
+            if (!tickWaiting_.exchange(true)) {
+                QMetaObject::invokeMethod(
+                    this, [this, run] { fire(run); }, Qt::QueuedConnection);
+            }
+            deadline += period;
+            const auto now = Clock::now();
+            if (deadline < now)
+                deadline = now + period;  // fell behind: keep the rhythm from here
         }
-        deadline += period;
-        const auto now = Clock::now();
-        if (deadline < now)
-            deadline = now + period;  // fell behind: keep the rhythm from here
+        platform_->endTimerResolution();
     }
 }
 

@@ -2,23 +2,36 @@
 // wakes at absolute deadlines (so the period does not drift or round to whole milliseconds)
 // and hands each tick to the window thread; a tick that falls due while the previous one is
 // still waiting or running is dropped, never queued behind it.
+//
+// The pacing thread is made once, at the first start, and asks for real-time scheduling then
+// (realtime_thread.h); between runs it sleeps without a timeout, so nothing wakes while no
+// ball is in play.
 #pragma once
 
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/ports.h"
+#include "kit/realtime_thread.h"
 
 namespace zephron::kit {
+
+enum class TickPriority {
+    AskForRealtime,  // the game: the best scheduling the system grants
+    Normal,          // ordinary priority (the benchmark's comparison)
+};
 
 class QtTickTimer final : public QObject, public core::TickTimer {
     Q_OBJECT
   public:
     explicit QtTickTimer(QObject* parent = nullptr);
+    QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, QObject* parent = nullptr);
     ~QtTickTimer() override;
 
     int minPeriod() const override { return 1; }
@@ -29,16 +42,31 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     // Runs after every tick, e.g. to repaint what the tick changed.
     void setAfterEach(std::function<void()> afterEach) { afterEach_ = std::move(afterEach); }
 
+    // How the pacing thread runs. Makes the thread if there is none yet and waits until it has
+    // asked the system (at most the broker's short timeout).
+    TickSchedulingResult scheduling();
+
   private:
-    void pace(int periodMs, unsigned generation);
+    bool ensurePacer();
+    void pace();
     void fire(unsigned generation);
 
+    std::unique_ptr<RealtimePlatform> platform_;
+    const TickPriority priority_;
     std::function<void()> onTick_;
     std::function<void()> afterEach_;
     std::thread pacer_;
+
+    // Shared with the pacing thread, under mutex_.
     std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
+    std::condition_variable wake_;     // to the pacer: a run starts or stops, or the timer goes
+    std::condition_variable decided_;  // from the pacer: its scheduling is known
+    bool quitting_ = false;
+    bool running_ = false;
+    int period_ = 0;
+    unsigned run_ = 0;  // the generation of the run the pacer serves
+    std::optional<TickSchedulingResult> scheduling_;
+
     std::atomic<bool> tickWaiting_{false};
     unsigned generation_ = 0;  // read and written on the window thread only
 };

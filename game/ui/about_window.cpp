@@ -50,7 +50,7 @@ QString VersionText() {
     return title.startsWith(kPrefix) ? title.mid(kPrefix.size()) : title;
 }
 
-AboutWindow::AboutWindow(const QIcon& icon, QWidget* parent)
+AboutWindow::AboutWindow(const QIcon& icon, const QString& tickLine, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmAbout");
@@ -89,11 +89,18 @@ AboutWindow::AboutWindow(const QIcon& icon, QWidget* parent)
     lstIpAddress_->setMaximumHeight(90);
     grid->addWidget(lstIpAddress_, 6, 2);
 
+    // Tells a player (and a bug report) whether a stuttering ball may be the machine's load.
+    if (!tickLine.isEmpty()) {
+        auto* lblTick = new QLabel(tickLine, this);
+        lblTick->setObjectName("lblTick");
+        grid->addWidget(lblTick, 7, 1, 1, 2);
+    }
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName("cmdOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    grid->addWidget(ok, 7, 2, Qt::AlignRight);
+    grid->addWidget(ok, 8, 2, Qt::AlignRight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     CentreOnScreen(this);
 }

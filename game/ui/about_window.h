@@ -1,4 +1,5 @@
-// frmAbout: the program title and version, the maker's links and this machine's addresses.
+// frmAbout: the program title and version, the maker's links, this machine's addresses and how
+// the tick runs here.
 #pragma once
 
 #include <QDialog>
@@ -17,7 +18,8 @@ QString VersionText();
 class AboutWindow final : public QDialog {
     Q_OBJECT
   public:
-    AboutWindow(const QIcon& icon, QWidget* parent = nullptr);
+    // `tickLine` says how the tick is scheduled on this machine; empty leaves the line out.
+    AboutWindow(const QIcon& icon, const QString& tickLine = {}, QWidget* parent = nullptr);
     QListWidget* addressList() const { return lstIpAddress_; }
 
   private:

@@ -487,7 +487,8 @@ void MainWindow::toggleMemo() {
 }
 
 void MainWindow::showAbout() {
-    AboutWindow about(QIcon(pictures_.icon()), this);
+    const QString tickLine = env_.tickSchedulingText ? env_.tickSchedulingText() : QString();
+    AboutWindow about(QIcon(pictures_.icon()), tickLine, this);
     about.exec();
 }
 

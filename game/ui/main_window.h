@@ -44,6 +44,8 @@ struct WindowEnvironment {
     bool soundAvailable = false;  // a sound device is there: "ON" can be chosen
     // Stores one settings record; set by the settings file's owner.
     std::function<void(int key, const std::string& value)> storeSetting;
+    // The version window's line on how the tick is scheduled; unset leaves the line out.
+    std::function<QString()> tickSchedulingText;
 };
 
 class MainWindow final : public QMainWindow {

@@ -327,9 +327,10 @@ TEST_F(WindowTest, HiddenShortcutReportsBothSelfChecks) {
     EXPECT_EQ(lastLines, (QStringList{"all ok", "all ok"}));
 }
 
-TEST_F(WindowTest, VersionWindowShowsTitleVersionAndThisMachinesAddresses) {
+TEST_F(WindowTest, VersionWindowShowsTitleVersionAddressesAndHowTheTickRuns) {
     QString title;
     QString version;
+    QString tick;
     QStringList addresses;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -338,6 +339,8 @@ TEST_F(WindowTest, VersionWindowShowsTitleVersionAndThisMachinesAddresses) {
             return;
         title = about->windowTitle();
         version = about->findChild<QLabel*>("lblVersion")->text();
+        if (auto* lblTick = about->findChild<QLabel*>("lblTick"))
+            tick = lblTick->text();
         for (int i = 0; i < about->addressList()->count(); ++i)
             addresses << about->addressList()->item(i)->text();
         about->accept();
@@ -346,6 +349,7 @@ TEST_F(WindowTest, VersionWindowShowsTitleVersionAndThisMachinesAddresses) {
     window().menu().version->trigger();
     EXPECT_EQ(title, "ザルバト Ver1.00のﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_EQ(version, "ﾊﾞｰｼﾞｮﾝ 1.00");
+    EXPECT_EQ(tick, "タイマーの動作：リアルタイム（SCHED_FIFO、優先度 10）");  // the environment's line
     EXPECT_EQ(addresses, LocalIpv4Addresses());
     for (const QString& a : addresses)
         EXPECT_EQ(QHostAddress(a).protocol(), QAbstractSocket::IPv4Protocol) << a.toStdString();

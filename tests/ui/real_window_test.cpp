@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit/realtime_thread.h"
 #include "support/program_run.h"
 
 namespace {
@@ -67,6 +68,91 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     EXPECT_GT(fs::file_size(shot), 1000u);
     fs::remove_all(home);
 }
+
+TEST(Diagnose, PrintsHowTheTickIsScheduledAndEnds) {
+    const fs::path out =
+        fs::temp_directory_path() / ("zephron-diagnose-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(ZEPHRON_PROGRAM) +
+                                "' --diagnose >'" + out.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string printed = zephron::testing::readTextFile(out);
+    fs::remove(out);
+
+    // One of the lines the tick's modes give, whichever this machine grants.
+    using zephron::kit::TickScheduling;
+    bool known = false;
+    for (TickScheduling mode : {TickScheduling::Normal, TickScheduling::Broker, TickScheduling::Direct,
+                                TickScheduling::TimeCritical}) {
+        for (int priority = 0; priority <= 99; ++priority)
+            known = known || printed == zephron::kit::TickSchedulingText({mode, priority}) + "\n";
+    }
+    EXPECT_TRUE(known) << printed;
+}
+
+#ifdef ZEPHRON_FAKE_BROKER
+// A private bus with the stand-in broker on it; the game is pointed at it as its system bus.
+constexpr const char* kBrokerScript = R"(#!/bin/bash
+set -u
+dir="$1"; program="$2"; broker="$3"; answer="$4"
+cat >"$dir/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>zephron-test</type>
+  <listen>unix:path=$dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$dir/bus.conf" --nofork --nopidfile &
+bus=$!
+for i in $(seq 200); do [ -S "$dir/bus" ] && break; sleep 0.05; done
+address="unix:path=$dir/bus"
+"$broker" "$address" "$answer" >"$dir/broker.txt" &
+broker_pid=$!
+for i in $(seq 200); do grep -q ready "$dir/broker.txt" 2>/dev/null && break; sleep 0.05; done
+DBUS_SYSTEM_BUS_ADDRESS="$address" QT_QPA_PLATFORM=offscreen "$program" --diagnose >"$dir/diagnose.txt" 2>"$dir/stderr.txt"
+status=$?
+kill "$broker_pid"
+wait "$broker_pid"
+kill "$bus"
+wait "$bus"
+exit $status
+)";
+
+TEST(Diagnose, TickAsksTheDesktopsBrokerOverDBus) {
+    if (!onPath("dbus-daemon") || std::system("chrt -f 1 true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs dbus-daemon and the right to set SCHED_FIFO (the stand-in broker sets it)";
+    for (const std::string answer : {"grant", "refuse"}) {
+        SCOPED_TRACE(answer);
+        const fs::path dir = fs::temp_directory_path() / ("zephron-broker-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "run.sh") << kBrokerScript;
+        const std::string command = "bash '" + (dir / "run.sh").string() + "' '" + dir.string() + "' '" +
+                                    ZEPHRON_PROGRAM + "' '" + ZEPHRON_FAKE_BROKER + "' " + answer;
+        ASSERT_EQ(std::system(command.c_str()), 0) << zephron::testing::readTextFile(dir / "stderr.txt");
+        const std::string printed = zephron::testing::readTextFile(dir / "diagnose.txt");
+        const std::string broker = zephron::testing::readTextFile(dir / "broker.txt");
+        const std::string viaBroker =
+            zephron::kit::TickSchedulingText({zephron::kit::TickScheduling::Broker, 10}) + "\n";
+        if (answer == "grant") {
+            // Granted only because the game bounded its real-time CPU time first.
+            EXPECT_EQ(printed, viaBroker) << broker;
+            EXPECT_NE(broker.find("granted thread"), std::string::npos) << broker;
+        } else {
+            EXPECT_NE(printed, viaBroker);  // direct SCHED_FIFO or normal: the game goes on
+            EXPECT_NE(broker.find("refused thread"), std::string::npos) << broker;
+        }
+        fs::remove_all(dir);
+    }
+}
+#endif
 
 TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
     const fs::path prefix = fs::temp_directory_path() / ("zephron-install-" + std::to_string(::getpid()));

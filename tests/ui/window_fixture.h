@@ -28,6 +28,9 @@ class WindowTest : public ::testing::Test {
         ui::WindowEnvironment env;
         env.programFolder = folder_.path();
         env.storeSetting = [this](int key, const std::string& value) { stored_.emplace_back(key, value); };
+        env.tickSchedulingText = [] {
+            return QStringLiteral("タイマーの動作：リアルタイム（SCHED_FIFO、優先度 10）");
+        };
         window_ = std::make_unique<MainWindow>(*engine_, pictures_, env);
         engine_->setCommandHandler([this](core::UiCommand c) { window_->command(c); });
         window_->load(ui::DisplayChoices{});
