@@ -1,7 +1,7 @@
 """A real FTP server on a loopback port for the transfer tests (Debian's python3-pyftpdlib).
 
 Usage: ftp_server.py ROOT PORTFILE USER PASSWORD
-Serves ROOT read-only to USER on 127.0.0.1, on a free port that it writes into PORTFILE.
+Serves ROOT to USER (read, and store for the upload test) on 127.0.0.1, on a free port that it writes into PORTFILE.
 """
 import os
 import sys
@@ -14,7 +14,7 @@ from pyftpdlib.servers import FTPServer
 def main():
     root, port_file, user, password = sys.argv[1:5]
     authorizer = DummyAuthorizer()
-    authorizer.add_user(user, password, root, perm="elr")
+    authorizer.add_user(user, password, root, perm="elrw")
     handler = FTPHandler
     handler.authorizer = authorizer
     # A refused login is answered at once, so the test of a wrong password does not wait.

@@ -178,6 +178,22 @@ TEST_F(FtpTest, AHostileListWritesNothingOutsideTheProgramFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), before);
 }
 
+TEST_F(FtpTest, AnUploadStoresTheFileByteForByte) {
+    fs::create_directories(serverRoot.path / "zephron" / "cgi-bin" / "rpyin");
+    std::string bytes(516, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    const std::string local = programFolder.file("tmp.rpy");
+    writeFile(local, bytes);
+    internet::CurlFileTransfer transfer(endpoint(server_->port()));
+    EXPECT_TRUE(transfer.FtpUpload("/zephron/cgi-bin/rpyin/tmp.rpy", local));
+    EXPECT_EQ(zephron::testing::readTextFile(serverRoot.path / "zephron" / "cgi-bin" / "rpyin" / "tmp.rpy"),
+              bytes);
+
+    server_->stop();
+    EXPECT_FALSE(transfer.FtpUpload("/zephron/cgi-bin/rpyin/again.rpy", local));
+}
+
 TEST_F(FtpTest, AStoppedServerGivesTheConnectionFailureWithinTheTimeOuts) {
     publish("op.dat", "1,a,p,c,f.PIT\n");
     const int port = server_->port();
