@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,16 @@ void initialiseCurlOnce() {
 }
 
 using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+// Opens a file by its UTF-8 path; "x" in the mode refuses an existing file.
+std::FILE* openFile(const std::string& utf8Path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wideMode(mode, mode + std::strlen(mode));
+    return _wfopen(core::pathFromUtf8(utf8Path).c_str(), wideMode.c_str());
+#else
+    return std::fopen(core::pathFromUtf8(utf8Path).c_str(), mode);
+#endif
+}
 
 Handle newHandle() {
     initialiseCurlOnce();
@@ -51,7 +62,7 @@ struct LocalFile {
     bool refused = false;
 
     bool open() {
-        out = std::fopen(core::pathFromUtf8(path).c_str(), "wbx");
+        out = openFile(path, "wbx");
         if (out == nullptr) {
             refused = true;
             return false;
@@ -180,7 +191,7 @@ bool CurlFileTransfer::FtpDownload(const std::string& remotePath, const std::str
 bool CurlFileTransfer::FtpUpload(const std::string& remotePath, const std::string& localPath) {
     if (endpoint_.host.empty())
         return false;
-    std::FILE* in = std::fopen(core::pathFromUtf8(localPath).c_str(), "rb");
+    std::FILE* in = openFile(localPath, "rb");
     if (in == nullptr)
         return false;
     Handle curl = newHandle();
