@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6network6 libgl-dev
   libopenal-dev libopenal1    # sound output (null/wave backends in tests)
   libcurl4-openssl-dev        # FTP transfers
+  python3-pyftpdlib           # the FTP server the transfer tests start on loopback
   libmspack-dev               # the installer expands SZDD-compressed sources
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test

@@ -1,0 +1,94 @@
+#include "pitchers/ui/pitcher_list_window.h"
+
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QUrl>
+
+#include "kit/twips.h"
+
+using namespace zephron::kit;
+
+namespace zephron::pitchers {
+
+InternetNotice::InternetNotice(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmInetMsg"));
+    setWindowTitle(QStringLiteral("ザルバト"));
+    setFixedSize(px(4800), px(1500));
+    auto* first = new QLabel(QStringLiteral("インターネット接続を確認中です"), this);
+    first->setGeometry(twipRect(240, 300, 4320, 360));
+    first->setAlignment(Qt::AlignCenter);
+    auto* second = new QLabel(QStringLiteral("しばらくおまちください"), this);
+    second->setGeometry(twipRect(240, 780, 4320, 360));
+    second->setAlignment(Qt::AlignCenter);
+}
+
+void InternetNotice::showNow() {
+    show();
+    raise();
+    repaint();
+}
+
+PitcherListWindow::PitcherListWindow(PitcherListFlow& flow, InternetNotice* notice, const QString& helpPage,
+                                     std::function<void(const LoadedPitcher&)> play, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      flow_(flow),
+      helpPage_(helpPage),
+      play_(std::move(play)) {
+    setObjectName(QStringLiteral("frmOrgPitchList"));
+    setWindowTitle(QStringLiteral("オリジナルピッチャー一覧"));
+    setModal(true);
+    setFixedSize(px(11400), px(6600));
+
+    lstOrgPitch_ = new QListWidget(this);
+    lstOrgPitch_->setObjectName(QStringLiteral("lstOrgPitch"));
+    lstOrgPitch_->setGeometry(twipRect(120, 120, 11160, 4560));
+    // The rows line up in columns only in a fixed-width font.
+    lstOrgPitch_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    auto* note = new QLabel(
+        QStringLiteral("一度ダウンロードしたデータはＰＣ上に保存されるので次回からはオリジナルピッチャー"
+                       "モードでファイルを開いて対決出来ます。"),
+        this);
+    note->setObjectName(QStringLiteral("lblNote"));
+    note->setWordWrap(true);
+    note->setGeometry(twipRect(120, 4800, 11160, 600));
+
+    cmdDownload_ = new QPushButton(QStringLiteral("ダウンロードして対決"), this);
+    cmdDownload_->setObjectName(QStringLiteral("cmdDownload"));
+    cmdDownload_->setGeometry(twipRect(2400, 5640, 2600, 480));
+    cmdCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel_->setGeometry(twipRect(5200, 5640, 1800, 480));
+    cmdHelp_ = new QPushButton(QStringLiteral("ヘルプ"), this);
+    cmdHelp_->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp_->setGeometry(twipRect(7200, 5640, 1800, 480));
+    for (QPushButton* b : {cmdDownload_, cmdCancel_, cmdHelp_})
+        b->setAutoDefault(false);
+
+    connect(cmdDownload_, &QPushButton::clicked, this, &PitcherListWindow::downloadAndPlay);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(helpPage_)); });
+
+    // Loading: the list is fetched now, while the notice says so.
+    flow_.load();
+    for (const std::string& row : flow_.rows())
+        lstOrgPitch_->addItem(QString::fromStdString(row));
+    if (notice != nullptr)
+        notice->close();
+}
+
+void PitcherListWindow::downloadAndPlay() {
+    const int row = lstOrgPitch_->selectedItems().isEmpty() ? -1 : lstOrgPitch_->currentRow();
+    const auto pitcher = flow_.downloadAndPlay(row);
+    if (!pitcher)
+        return;
+    if (play_)
+        play_(*pitcher);
+    accept();
+}
+
+}  // namespace zephron::pitchers

@@ -1,0 +1,48 @@
+// frmOrgPitchList (オリジナルピッチャー一覧) and the notice frmInetMsg shown while the list is
+// fetched. The window renders a PitcherListFlow: its rows, ダウンロードして対決, キャンセル, ヘルプ.
+#pragma once
+
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+
+#include "pitchers/model/pitcher_list_flow.h"
+
+namespace zephron::pitchers {
+
+// The small "checking the connection" notice, painted at once.
+class InternetNotice final : public QWidget {
+  public:
+    explicit InternetNotice(QWidget* parent = nullptr);
+    // Shows the notice and paints it before the caller blocks on the transfer.
+    void showNow();
+};
+
+class PitcherListWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kHelpContext = 109;
+
+    // Loads the list (closing `notice` when that ends); `play` gets the pitcher chosen and
+    // downloaded, after which the window closes.
+    PitcherListWindow(PitcherListFlow& flow, InternetNotice* notice, const QString& helpPage,
+                      std::function<void(const LoadedPitcher&)> play, QWidget* parent = nullptr);
+
+    QListWidget* list() const { return lstOrgPitch_; }
+    QPushButton* downloadButton() const { return cmdDownload_; }
+    QPushButton* cancelButton() const { return cmdCancel_; }
+
+  private:
+    void downloadAndPlay();
+
+    PitcherListFlow& flow_;
+    QString helpPage_;
+    std::function<void(const LoadedPitcher&)> play_;
+    QListWidget* lstOrgPitch_ = nullptr;
+    QPushButton* cmdDownload_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdHelp_ = nullptr;
+};
+
+}  // namespace zephron::pitchers
