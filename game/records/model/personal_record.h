@@ -28,6 +28,8 @@ namespace zephron::records {
 constexpr std::size_t kPersonalSlotSize = 128;
 constexpr std::size_t kPersonalRecordSize = 77;
 constexpr int kPersonalLevels = 10;
+// The most a personal record file holds: its ten slots.
+constexpr std::size_t kPersonalFileMaxSize = kPersonalLevels * kPersonalSlotSize;
 
 // The totals of one level. Counters are whole numbers kept in doubles, as in the file.
 struct PersonalLevelRecord {
