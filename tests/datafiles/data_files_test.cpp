@@ -119,54 +119,69 @@ TEST_F(DataFiles, StaleTemporariesOfOursAreRemoved) {
         EXPECT_FALSE(IsOwnTemporaryName(name, "PLAYER.DAT")) << name;
 }
 
-// Two programs share one player file (two program folders pointing at it). Each keeps
-// changing its own players; both are killed at random moments, round after round. After every
-// round the file is a whole player file and no player once registered has gone.
+// Two programs share one player file (two program folders pointing at it). Each keeps counting
+// up the handicap of its own player and tells the test each count it saved; both are killed at
+// random moments, round after round. After every round the file is a whole player file and
+// holds at least the last count each program saved: no program wrote over the other's work.
 TEST_F(DataFiles, TwoWritersKilledAtRandomNeverLoseTheRoster) {
     const std::string path = folder.file("PLAYER.DAT");
     writeAll(path, NewPlayerFileBytes());
-    const auto writer = [&path](int firstSlot) {
-        for (int i = 0;; ++i) {
-            const int slot = firstSlot + i % 14;
-            PlayerRecord r{kSlotUsed, static_cast<std::int16_t>(slot), "P" + std::to_string(slot), "",
-                           static_cast<std::int16_t>(i % 1000)};
-            WritePlayerSlot(path, slot, r);
+    ASSERT_TRUE(WritePlayerSlot(path, 2, PlayerRecord{kSlotUsed, 2, "A", "", 0}));
+    ASSERT_TRUE(WritePlayerSlot(path, 3, PlayerRecord{kSlotUsed, 3, "B", "", 0}));
+    const auto handicapIn = [&path](int slot) {
+        Bytes image;
+        EXPECT_EQ(ReadPlayerFile(path, image), ReadStatus::Ok);
+        for (const StoredPlayer& p : UsedPlayerSlots(image))
+            if (p.slot == slot)
+                return static_cast<int>(p.record.handicap);
+        return -1;
+    };
+    const auto writer = [&](int slot, int report) {
+        for (;;) {
+            const int next = handicapIn(slot) + 1;
+            const std::string name = slot == 2 ? "A" : "B";
+            if (WritePlayerSlot(path, slot,
+                                PlayerRecord{kSlotUsed, static_cast<std::int16_t>(slot), name, "",
+                                             static_cast<std::int16_t>(next)})) [[maybe_unused]]
+                const ssize_t n = ::write(report, &next, sizeof next);
         }
     };
     std::mt19937 random(12345);
-    std::set<int> seen;  // slots found in use in an earlier round
+    int saved[2] = {0, 0};
     for (int round = 0; round < 25; ++round) {
         pid_t children[2];
+        int pipes[2][2];
         for (int c = 0; c < 2; ++c) {
+            ASSERT_EQ(::pipe(pipes[c]), 0);
             children[c] = ::fork();
             ASSERT_GE(children[c], 0);
             if (children[c] == 0) {
-                writer(c == 0 ? 2 : 16);
-                ::_exit(0);
+                ::close(pipes[c][0]);
+                writer(2 + c, pipes[c][1]);
             }
+            ::close(pipes[c][1]);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 40));
-        for (pid_t child : children) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+        for (int c = 0; c < 2; ++c) {
+            ::kill(children[c], SIGKILL);
+            ::waitpid(children[c], nullptr, 0);
+            int count = 0;
+            while (::read(pipes[c][0], &count, sizeof count) == sizeof count)
+                saved[c] = count;
+            ::close(pipes[c][0]);
         }
         Bytes image;
         ASSERT_EQ(ReadPlayerFile(path, image), ReadStatus::Ok) << "round " << round;
         ASSERT_EQ(image.size(), kPlayerFileMaxSize) << "round " << round;
         const auto used = UsedPlayerSlots(image);
-        std::set<int> now;
-        for (const StoredPlayer& p : used) {
-            now.insert(p.slot);
-            if (p.slot == 1)
-                EXPECT_EQ(p.record.playerName, kVisitorName);
-            else
-                EXPECT_EQ(p.record.playerName, "P" + std::to_string(p.slot)) << "round " << round;
+        ASSERT_EQ(used.size(), 3u) << "round " << round;
+        EXPECT_EQ(used[0].record.playerName, kVisitorName);
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(used[1 + c].record.playerName, c == 0 ? "A" : "B");
+            EXPECT_GE(used[1 + c].record.handicap, saved[c]) << "a saved count was lost in round " << round;
         }
-        for (int slot : seen)
-            EXPECT_TRUE(now.count(slot)) << "slot " << slot << " lost in round " << round;
-        seen = now;
     }
-    EXPECT_GT(seen.size(), 3u) << "the writers got some work done";
+    EXPECT_GT(saved[0] + saved[1], 20) << "the writers got some work done";
 }
 
 // The lock makes a second taker wait, and reports a lock file that cannot be made.
