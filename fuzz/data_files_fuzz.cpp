@@ -82,7 +82,7 @@ void checkSettings(const Bytes& file) {
 }
 
 void checkPersonal(const Bytes& file) {
-    for (std::size_t at = 0; at < file.size() && at < records::kPersonalFileMaxSize;
+    for (std::size_t at = 0; at < file.size() && at < records::kPersonalFileSize;
          at += records::kPersonalSlotSize) {
         const auto record = records::DecodePersonalLevelRecord(file.data() + at, file.size() - at);
         const Bytes saved = records::EncodePersonalLevelRecord(record);

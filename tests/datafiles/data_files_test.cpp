@@ -329,7 +329,7 @@ TEST_F(DataFiles, PersonalRecordsCountUnderTheLock) {
     const auto levels = records::ReadPersonalFile(keeper.pathFor("太郎"));
     ASSERT_TRUE(levels);
     EXPECT_EQ((*levels)[3].gamesStarted, 2);
-    EXPECT_EQ(fs::file_size(keeper.pathFor("太郎")), records::kPersonalFileMaxSize);
+    EXPECT_EQ(fs::file_size(keeper.pathFor("太郎")), records::kPersonalFileSize);
     {
         const DataFileLock held(keeper.pathFor("太郎"));
         const pid_t child = ::fork();
