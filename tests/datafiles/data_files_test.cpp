@@ -246,8 +246,11 @@ TEST_F(DataFiles, AFileOfTheWrongKindIsNeverRewritten) {
 
     settings.write(setting::PlayerFilePath, ranking);
     PlayerRoster roster2{settings, prompter, fileSet};
+    prompter.shown.clear();
     EXPECT_FALSE(roster2.load());
     EXPECT_EQ(readAll(ranking), rankingBytes);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].text, ranking + "\n" + ReadStatusText(ReadStatus::TooLarge));
 }
 
 // FIFOs where data files, settings or a replay should be: nothing blocks, nothing is written.

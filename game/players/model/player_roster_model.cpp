@@ -9,7 +9,11 @@ PlayerRoster::PlayerRoster(Settings& settings, Prompter& prompter, FileSetOpener
 
 bool PlayerRoster::load() {
     Bytes image;
-    if (ReadPlayerFile(path(), image) != ReadStatus::Ok) {
+    if (const ReadStatus first = ReadPlayerFile(path(), image); first != ReadStatus::Ok) {
+        // A file that is there but is no player file is named, and never written.
+        if (first != ReadStatus::Missing)
+            prompter_.ask({"プレーヤーファイルが見つかりません", path() + "\n" + ReadStatusText(first),
+                           MessageIcon::Warning, MessageButtons::Ok});
         prompter_.ask({"プレーヤーファイルが見つかりません",
                        "新規または既存のプレーヤーファイル名を設定してください", MessageIcon::Warning,
                        MessageButtons::Ok});
@@ -17,7 +21,8 @@ bool PlayerRoster::load() {
             return false;
         // A file that exists at the chosen path is read, never created over.
         while (ReadPlayerFile(path(), image) != ReadStatus::Ok) {
-            if (!std::filesystem::exists(pathFromUtf8(path())) && CreatePlayerFile(path()) &&
+            std::error_code ec;
+            if (!std::filesystem::exists(pathFromUtf8(path()), ec) && !ec && CreatePlayerFile(path()) &&
                 ReadPlayerFile(path(), image) == ReadStatus::Ok)
                 break;
             prompter_.ask({"プレーヤーファイル作成エラー", "パスを設定し直してください", MessageIcon::Warning,
