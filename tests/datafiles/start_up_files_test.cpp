@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "app/instance_guard.h"
 #include "core/startup_rules.h"
@@ -144,4 +148,43 @@ TEST(SiblingTools, FoundBesideTheProgramNeverInTheDataFolder) {
     const auto handOver = core::DecideHandOver({"GAME.RPY"}, root.filePath("home").toStdString());
     ASSERT_TRUE(handOver);
     EXPECT_EQ(handOver->tool, core::kReplayToolName);
+}
+
+// The real program, copied into a program folder with a stand-in zpcheck beside it, and a
+// zpcheck planted in its data folder: `zephron FILE.rpy` starts the one beside it, with the
+// file after "--", and never the planted one.
+TEST(SiblingTools, TheRealProgramHandsAReplayToTheToolBesideIt) {
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath("program");
+    root.mkpath("home");
+    const QString program = root.filePath("program/zephron");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEPHRON_PROGRAM), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString beside = root.filePath("program/zpcheck");
+    const QString planted = root.filePath("home/zpcheck");
+    for (const auto& [tool, marker] :
+         {std::pair{beside, root.filePath("beside-ran")}, std::pair{planted, root.filePath("planted-ran")}}) {
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(marker).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZEPHRON_HOME", root.filePath("home"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    game.setProcessEnvironment(env);
+    game.start(program, {root.filePath("GAME.RPY")});
+    ASSERT_TRUE(game.waitForFinished(30000));
+    EXPECT_EQ(game.exitCode(), 0);
+    // The tool runs detached: wait for its mark in short timed steps.
+    QFile mark(root.filePath("beside-ran"));
+    for (int step = 0; step < 100 && !mark.exists(); ++step)
+        QThread::msleep(50);
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mark.readAll().trimmed(), ("-- " + root.filePath("GAME.RPY")).toUtf8());
+    EXPECT_FALSE(QFile::exists(root.filePath("planted-ran")));
 }
