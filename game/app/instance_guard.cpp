@@ -7,7 +7,7 @@
 
 namespace zephron::app {
 
-LockFileInstanceGuard::LockFileInstanceGuard(const QString& folder) {
+LockFileInstanceGuard::LockFileInstanceGuard(const QString& folder) : folder_(folder) {
     QString path = QDir(folder).absoluteFilePath("zephron.lock");
     if (!QFileInfo(folder).isWritable()) {
         // One lock per program folder, kept where this user can write.
@@ -18,12 +18,41 @@ LockFileInstanceGuard::LockFileInstanceGuard(const QString& folder) {
             runtime = QDir::tempPath();
         path = QDir(runtime).absoluteFilePath("zephron-" + QString::fromLatin1(key) + ".lock");
     }
+    path_ = path;
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(0);  // only a lock whose process is gone counts as stale
 }
 
 bool LockFileInstanceGuard::acquire() {
-    return lock_->isLocked() || lock_->tryLock(0);
+    reason_.clear();
+    if (lock_->isLocked() || lock_->tryLock(0))
+        return true;
+    // Only a lock that another running game holds means "already running".
+    if (lock_->error() == QLockFile::LockFailedError)
+        return false;
+    const QFileInfo folder(folder_);
+    QString why;
+    if (!folder.exists())
+        why = QStringLiteral("データフォルダがありません:\n%1").arg(folder_);
+    else if (!folder.isDir())
+        why = QStringLiteral("データフォルダの場所にフォルダではないファイルがあります:\n%1").arg(folder_);
+    else if (lock_->error() == QLockFile::PermissionError)
+        why = QStringLiteral("ロックファイルを作る権限がありません:\n%1").arg(path_);
+    else
+        why = QStringLiteral("ロックファイルを作れません（ディスクがいっぱいではありませんか）:\n%1")
+                  .arg(path_);
+    reason_ = why.toStdString();
+    return false;
+}
+
+std::optional<core::Message> ReadOnlyFolderNotice(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isDir() && info.isWritable())
+        return std::nullopt;
+    return core::Message{core::kProgramName,
+                         "データフォルダに書き込めません:\n" + folder.toStdString() +
+                             "\nこのまま遊べますが、設定や記録は保存されません。",
+                         core::MessageIcon::Warning, core::MessageButtons::Ok};
 }
 
 }  // namespace zephron::app

@@ -4,6 +4,8 @@
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/startup_rules.h"
 
@@ -15,9 +17,17 @@ class LockFileInstanceGuard final : public core::InstanceGuard {
     // cannot hold it. A lock left by a crashed run is taken over.
     explicit LockFileInstanceGuard(const QString& folder);
     bool acquire() override;
+    std::string failureReason() const override { return reason_; }
 
   private:
+    QString folder_;
+    QString path_;
     std::unique_ptr<QLockFile> lock_;
+    std::string reason_;
 };
+
+// The notice shown once at start-up when the data folder cannot be written: settings, players
+// and records of this run will not be kept. Nothing when the folder is writable.
+std::optional<core::Message> ReadOnlyFolderNotice(const QString& folder);
 
 }  // namespace zephron::app

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include "kit/program_paths.h"
 #include "kit/qt_scheduler.h"
 #include "kit/qt_tick_timer.h"
+#include "kit/sibling_tool.h"
 #include "ui/audio/openal_sound_player.h"
 #include "ui/main_window.h"
 #include "ui/picture_book.h"
@@ -141,11 +141,12 @@ int main(int argc, char* argv[]) {
         QStringList toolArguments;
         for (const std::string& a : start.handOver->arguments)
             toolArguments << QString::fromStdString(a);
-        return QProcess::startDetached(QString::fromStdString(start.handOver->program), toolArguments) ? 0
-                                                                                                       : 1;
+        return kit::StartSiblingTool(QString::fromStdString(start.handOver->tool), toolArguments) ? 0 : 1;
     }
-    if (start.outcome == StartUpOutcome::AlreadyRunning)
-        return 1;
+    if (start.outcome != StartUpOutcome::Run)
+        return 1;  // already running, or the lock could not be made (the message has been shown)
+    if (const auto notice = app::ReadOnlyFolderNotice(programFolder))
+        prompter.ask(*notice);
 
     const QString assets = kit::AssetFolder(programFolder);
     kit::QtTickTimer timer;

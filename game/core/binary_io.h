@@ -89,11 +89,38 @@ class RecordReader {
     std::size_t pos_ = 0;
 };
 
-// Whole-file helpers. readFile returns false when the file cannot be opened or read.
-bool readFile(const std::string& path, Bytes& out);
-// Writes to a temporary file beside `path` and renames it over `path`, so a failure
-// part-way leaves the old file as it was.
+// Whole-file helpers (file_access.cpp). Data files are opened only when they are regular files
+// (never a FIFO or a device, which could block or never end) and read only up to the bound of
+// their format, so a huge or hostile file cannot stall the game or fill its memory.
+enum class ReadStatus {
+    Ok,
+    Missing,     // nothing at the path
+    NotRegular,  // a folder, FIFO, device or socket
+    TooLarge,    // bigger than the format allows
+    WrongKind,   // the right size, but its records are not of the expected kind (callers check)
+    Unreadable,  // no permission, or an I/O error
+};
+// Up to what a file of no fixed format is read (the opponent list, merge inputs).
+constexpr std::size_t kDefaultReadLimit = 4u << 20;
+ReadStatus readDataFile(const std::string& path, Bytes& out, std::size_t maxBytes = kDefaultReadLimit);
+// The first `maxBytes` of a regular file of any size (files read record by record up to a count).
+ReadStatus readDataFilePrefix(const std::string& path, Bytes& out, std::size_t maxBytes);
+// readDataFile() == Ok.
+bool readFile(const std::string& path, Bytes& out, std::size_t maxBytes = kDefaultReadLimit);
+// A short Japanese reason for a failed read, for messages ("ファイルが大きすぎます").
+std::string ReadStatusText(ReadStatus status);
+
+// Writes `data` to a new temporary file beside `path` (created exclusively under a unique name,
+// never through a link), flushes it to the disk and renames it over `path`: a failure part-way
+// leaves the old file as it was, and two programs saving the same file never share a temporary.
+// Refuses a `path` that is a folder, FIFO or device. Leftovers of our own older than a few
+// minutes (a program killed mid-save) are removed on the way.
 bool writeFileAtomically(const std::string& path, const Bytes& data);
+// True when `name` (a file name, no folder) is one of our temporaries for the file `target`.
+bool IsOwnTemporaryName(std::string_view name, std::string_view target);
+// Removes our temporaries of `path` left older than `maxAgeSeconds`; returns how many.
+int RemoveStaleTemporaries(const std::string& path, int maxAgeSeconds);
+// A regular file (or a link to one) is at `path`.
 bool fileExists(const std::string& path);
 // Paths are carried as UTF-8 text throughout the game.
 std::filesystem::path pathFromUtf8(const std::string& utf8);

@@ -6,7 +6,6 @@
 namespace zephron::core {
 namespace {
 
-constexpr float kCloneOffset = 300;
 constexpr float kVanishFrom = 2200;
 constexpr float kVanishTo = 4450;
 constexpr float kClonesFrom = 2000;

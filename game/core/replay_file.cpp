@@ -17,7 +17,8 @@ ReplayFile DecodeReplayFile(const Bytes& bytes) {
 
 std::optional<ReplayFile> ReadReplayFile(const std::string& path) {
     Bytes bytes;
-    if (!readFile(path, bytes))
+    // Nothing past the two records is read (a replay file is at most 516 bytes).
+    if (readDataFilePrefix(path, bytes, 2 * kReplayRecordSize) != ReadStatus::Ok)
         return std::nullopt;
     return DecodeReplayFile(bytes);
 }

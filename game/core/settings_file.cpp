@@ -14,7 +14,9 @@ namespace {
 bool writeSlot(const std::string& path, int key, const Bytes& slot) {
     const auto file = pathFromUtf8(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
+    // A folder, FIFO or device in its place is not the settings file (a FIFO would block).
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
         return false;
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
     if (!out) {
@@ -103,17 +105,13 @@ SettingsRecord DecodeSettingsRecord(const std::uint8_t* data, std::size_t size) 
 
 std::vector<SettingsRecord> ReadSettingsRecords(const std::string& path) {
     std::vector<SettingsRecord> records;
-    if (!fileExists(path))
+    // Only the records a key can name are read: a huge file costs no more than a right one.
+    Bytes file;
+    if (readDataFilePrefix(path, file, kSettingsMaxRecords * kSettingsSlotSize) != ReadStatus::Ok)
         return records;
-    std::ifstream in(pathFromUtf8(path), std::ios::binary);
-    std::array<std::uint8_t, kSettingsSlotSize> slot{};
-    while (in) {
-        in.read(reinterpret_cast<char*>(slot.data()), static_cast<std::streamsize>(slot.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0)
-            break;
-        records.push_back(DecodeSettingsRecord(slot.data(), got));
-    }
+    for (std::size_t at = 0; at < file.size(); at += kSettingsSlotSize)
+        records.push_back(
+            DecodeSettingsRecord(file.data() + at, std::min(kSettingsSlotSize, file.size() - at)));
     return records;
 }
 

@@ -18,6 +18,8 @@
 namespace zephron::core {
 
 constexpr std::size_t kSettingsSlotSize = 128;
+// Records past this many are not read: the game writes 35, at the positions of their keys.
+constexpr std::size_t kSettingsMaxRecords = 1024;
 // Key and length take 4 bytes of the slot; a longer value would run into the next record.
 constexpr std::size_t kSettingsMaxTextBytes = kSettingsSlotSize - 4;
 constexpr const char* kSettingsFileName = "ZEPHRON.INI";

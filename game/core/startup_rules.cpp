@@ -53,6 +53,7 @@ std::optional<HandOver> DecideHandOver(const std::vector<std::string>& arguments
     if (tool == nullptr)
         return std::nullopt;
     HandOver handOver;
+    handOver.tool = tool;
     handOver.program = ProgramFile(programFolder, tool);
     handOver.arguments.push_back("--");
     handOver.arguments.insert(handOver.arguments.end(), files.begin(), files.end());
@@ -61,6 +62,10 @@ std::optional<HandOver> DecideHandOver(const std::vector<std::string>& arguments
 
 Message AlreadyRunningMessage() {
     return {kProgramName, kAlreadyRunningText, MessageIcon::Error, MessageButtons::Ok};
+}
+
+Message LockFailedMessage(const std::string& reason) {
+    return {kProgramName, "ゲームを起動できません。\n" + reason, MessageIcon::Error, MessageButtons::Ok};
 }
 
 StartUpResult StartUp(const std::vector<std::string>& arguments, Settings& settings, InstanceGuard& guard,
@@ -72,8 +77,9 @@ StartUpResult StartUp(const std::vector<std::string>& arguments, Settings& setti
         return result;
     }
     if (!guard.acquire()) {
-        prompter.ask(AlreadyRunningMessage());
-        result.outcome = StartUpOutcome::AlreadyRunning;
+        const std::string reason = guard.failureReason();
+        prompter.ask(reason.empty() ? AlreadyRunningMessage() : LockFailedMessage(reason));
+        result.outcome = reason.empty() ? StartUpOutcome::AlreadyRunning : StartUpOutcome::LockFailed;
         return result;
     }
     result.outcome = StartUpOutcome::Run;

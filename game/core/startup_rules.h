@@ -37,7 +37,8 @@ constexpr const char* kReplayToolName = "zpcheck";
 // as they are and never through a shell; they start with "--" so that a file name beginning
 // with "-" cannot be taken for an option of the tool.
 struct HandOver {
-    std::string program;
+    std::string tool;     // the tool's file name; the shell finds it beside the running program
+    std::string program;  // the tool in the folder given to DecideHandOver
     std::vector<std::string> arguments;
 };
 
@@ -54,12 +55,18 @@ class InstanceGuard {
     virtual ~InstanceGuard() = default;
     // True when this is the only running instance (and stays so until the guard is released).
     virtual bool acquire() = 0;
+    // After a failed acquire(): empty when another running game holds the lock, else what kept
+    // the lock from being made (a full disk, a data folder that is a file…), for the user.
+    virtual std::string failureReason() const { return {}; }
 };
 
 // The message box of a refused second start.
 Message AlreadyRunningMessage();
 
-enum class StartUpOutcome { HandOver, AlreadyRunning, Run };
+// The message box of a lock that could not be made at all (not another running game).
+Message LockFailedMessage(const std::string& reason);
+
+enum class StartUpOutcome { HandOver, AlreadyRunning, LockFailed, Run };
 
 struct StartUpResult {
     StartUpOutcome outcome = StartUpOutcome::Run;

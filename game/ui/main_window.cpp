@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "kit/picture_file.h"
 #include "kit/program_paths.h"
 #include "kit/twips.h"
 #include "ui/about_window.h"
@@ -331,7 +332,7 @@ void MainWindow::setPlayer(const QString& name, int handicap, const QString& fac
     lblHandy_->setText(QString::number(handicap));
     QPixmap face;
     if (!facePicture.isEmpty())
-        face.load(facePicture);
+        kit::LoadPicture(facePicture, face);
     label("imgFace")->setPixmap(face);
     field_->setPlayerFace(face);
 }

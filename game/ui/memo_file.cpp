@@ -1,8 +1,6 @@
 #include "ui/memo_file.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "core/binary_io.h"
 #include "core/sjis.h"
 
 using namespace zephron::core;
@@ -14,15 +12,27 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// More than any note pad holds; a bigger file is not read into the window.
+constexpr std::size_t kMemoMaxSize = 1u << 20;
+
+std::string utf8Path(const std::filesystem::path& file) {
+    const std::u8string text = file.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::string MemoFile_Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::ofstream create(file, std::ios::binary);
+    const std::string path = utf8Path(file);
+    Bytes raw;
+    const ReadStatus status = readDataFile(path, raw, kMemoMaxSize);
+    if (status == ReadStatus::Missing) {
+        writeFileAtomically(path, {});
         return {};
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (status != ReadStatus::Ok)
+        return {};  // a FIFO, a folder or a huge file: nothing to show, and nothing is created
+    const std::string bytes(raw.begin(), raw.end());
     std::string text;
     text.reserve(bytes.size());
     for (char c : sjis::toUtf8(bytes)) {
@@ -46,9 +56,9 @@ bool MemoFile_Write(const std::filesystem::path& file, const std::string& utf8Te
         else if (c != '\r')
             body += c;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << sjis::fromUtf8(body) << "\r\n";
-    return static_cast<bool>(out.flush());
+    const std::string encoded = sjis::fromUtf8(body) + "\r\n";
+    // Saved whole through a temporary file: on a full disk the old memo stays as it was.
+    return writeFileAtomically(utf8Path(file), Bytes(encoded.begin(), encoded.end()));
 }
 
 }  // namespace zephron::ui

@@ -386,16 +386,17 @@ TEST_F(ZpcheckTest, ExitStatusSummarisesAllFiles) {
 
 TEST_F(ZpcheckTest, UnreadableFileIsReportedInBothFormats) {
     const std::string missing = (dir_ / "missing.rpy").string();
-    EXPECT_EQ(run({missing}).out, missing + ": cannot read the file\n");
+    EXPECT_EQ(run({missing}).out, missing + ": cannot read the file: no such file\n");
     EXPECT_EQ(run({"--json", missing}).out, "{\"file\":\"" + missing +
                                                 "\",\"valid\":false,\"level\":null,\"finalScore\":0,"
-                                                "\"balls\":null,\"total\":null}\n");
+                                                "\"balls\":null,\"total\":null,"
+                                                "\"error\":\"cannot read the file: no such file\"}\n");
 }
 
 TEST_F(ZpcheckTest, AFolderIsAReadErrorNotACrash) {
     const ToolRun r = run({dir_.string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, dir_.string() + ": cannot read the file\n");
+    EXPECT_EQ(r.out, dir_.string() + ": cannot read the file: not a regular file\n");
 }
 
 TEST_F(ZpcheckTest, DoubleDashEndsTheOptions) {

@@ -46,16 +46,38 @@ ReplayReport CheckReplayRecord(const std::string& name, const ReplayRecord& reco
     return report;
 }
 
+namespace {
+
+std::string readFailure(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Missing:
+            return "cannot read the file: no such file";
+        case ReadStatus::NotRegular:
+            return "cannot read the file: not a regular file";
+        case ReadStatus::TooLarge:
+        case ReadStatus::WrongKind:
+            return "cannot read the file: not a replay file";
+        case ReadStatus::Ok:
+        case ReadStatus::Unreadable:
+            break;
+    }
+    return "cannot read the file: permission denied or I/O error";
+}
+
+}  // namespace
+
 ReplayReport CheckReplayFile(const std::string& path) {
-    const auto file = ReadReplayFile(path);
-    if (!file) {
+    // Nothing past the two records of a replay file is read, however long the file is.
+    Bytes bytes;
+    const ReadStatus status = readDataFilePrefix(path, bytes, 2 * kReplayRecordSize);
+    if (status != ReadStatus::Ok) {
         ReplayReport report;
         report.file = path;
         report.readable = false;
-        report.failure = "cannot read the file";
+        report.failure = readFailure(status);
         return report;
     }
-    return CheckReplayRecord(path, file->record);
+    return CheckReplayRecord(path, DecodeReplayFile(bytes).record);
 }
 
 std::string FormatText(const ReplayReport& r) {
@@ -106,6 +128,8 @@ std::string FormatJson(const ReplayReport& r) {
     } else {
         out << "null";
     }
+    if (!r.readable)
+        out << ",\"error\":" << tools::JsonString(r.failure);
     out << '}';
     return out.str();
 }

@@ -35,7 +35,8 @@ std::vector<EntryReport> ReportRankingTable(const RankingTable& table) {
 
 std::optional<std::vector<EntryReport>> ReportRankingFile(const std::string& path) {
     Bytes image;
-    if (!readFile(path, image))
+    // Bounded and kind-checked: a huge or foreign file is refused at once, never read whole.
+    if (ReadRankingFile(path, image) != ReadStatus::Ok)
         return std::nullopt;
     RankingTable table = DecodeRankingFile(image);
     RepairLoadedEntries(table);

@@ -207,8 +207,12 @@ PennantLoad fail(const std::string& path, const std::string& why) {
 
 PennantLoad ReadPennantFile(const std::string& path) {
     core::Bytes bytes;
-    if (!core::readFile(path, bytes))
-        return fail(path, "ペナントデータファイルを読み込めません");
+    const core::ReadStatus status = core::readDataFile(path, bytes, kPennantFileMaxSize);
+    if (status == core::ReadStatus::TooLarge)
+        return fail(path, "ペナントデータファイルではありません（" + std::to_string(kPennantMaxSlots) +
+                              "レコードを超えています）");
+    if (status != core::ReadStatus::Ok)
+        return fail(path, "ペナントデータファイルを読み込めません（" + core::ReadStatusText(status) + "）");
     return CheckPennantBytes(path, std::move(bytes));
 }
 

@@ -16,6 +16,9 @@ constexpr std::size_t kPennantSlotSize = 128;
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kEntrySize = 30;
 constexpr int kMaxParticipants = 10;
+// The most slots a pennant file holds (header, roster and every match of the longest league).
+constexpr std::size_t kPennantMaxSlots = 1361;
+constexpr std::size_t kPennantFileMaxSize = kPennantMaxSlots * kPennantSlotSize;
 constexpr int kTitleKinds = 12;
 inline constexpr char kDefaultPennantFileName[] = "ZEPHRON.SAV";
 inline constexpr char kNoDate[] = "00000000";

@@ -1,5 +1,7 @@
 #include "pennant/model/pennant_merge.h"
 
+#include "core/file_lock.h"
+
 #include <optional>
 
 namespace zephron::pennant {
@@ -62,6 +64,12 @@ bool IsFinishedPennant(const PennantImage& image) {
 
 bool MergePennantFiles(const std::string& basePath, const std::vector<std::string>& files,
                        core::Prompter& prompter) {
+    // Held from reading the base to writing it, so two merges into one file take turns.
+    const core::DataFileLock lock(basePath);
+    if (!lock.locked()) {
+        report(prompter, kErrorTitle, basePath + "\nペナントデータファイルが他のプログラムに使われています");
+        return false;
+    }
     PennantImage base;
     if (core::fileExists(basePath)) {
         auto existing = finishedFile(basePath, prompter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_lock.h"
 #include "pennant/model/pennant_rules.h"
 
 namespace zephron::pennant {
@@ -34,6 +35,9 @@ PennantEntry rosterEntry(const Participant& participant, const PennantEntry& pre
 
 template <typename Change>
 Outcome PennantStore::change(Change&& edit) {
+    const core::DataFileLock lock(path_);
+    if (!lock.locked())
+        return failed(path_, "ペナントデータファイルが他のプログラムに使われています");
     PennantLoad load = ReadPennantFile(path_);
     if (load.error)
         return Outcome{load.error};
@@ -45,6 +49,9 @@ Outcome PennantStore::change(Change&& edit) {
 
 Outcome PennantStore::SavePennantHeader(const PennantHeader& header) {
     if (!core::fileExists(path_)) {
+        const core::DataFileLock lock(path_);
+        if (!lock.locked())
+            return failed(path_, "ペナントデータファイルが他のプログラムに使われています");
         PennantImage image;
         image.setHeader(header);
         return written(path_, image.bytes());
@@ -62,8 +69,13 @@ Outcome PennantStore::LoadPennantHeader(PennantState& state) {
     PennantHeader header = load.pennant->state.header;
     if (header.lotteryDisplay != '0' && header.lotteryDisplay != '1') {
         header.lotteryDisplay = '1';
-        load.pennant->image.setHeader(header);
-        if (Outcome out = written(path_, load.pennant->image.bytes()); !out)
+        if (Outcome out = change([&](LoadedPennant& p) -> std::optional<PennantFileError> {
+                PennantHeader fixed = p.state.header;
+                fixed.lotteryDisplay = '1';
+                p.image.setHeader(fixed);
+                return std::nullopt;
+            });
+            !out)
             return out;
     }
     state = DeriveState(header);

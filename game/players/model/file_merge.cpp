@@ -1,5 +1,7 @@
 #include "players/model/file_merge.h"
 
+#include "core/file_lock.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -69,7 +71,7 @@ void mergeEntry(RankingTable& base, int level, RankingEntry s, const ReplayRecor
     }
 }
 
-void reportError(Prompter& prompter, const std::string& path, const char* what) {
+void reportError(Prompter& prompter, const std::string& path, const std::string& what) {
     prompter.ask({kMergeErrorTitle, path + "\n" + what, MessageIcon::Error, MessageButtons::Ok});
 }
 
@@ -116,18 +118,21 @@ void MergeRankingTable(RankingTable& base, const RankingTable& source, Prompter&
 bool MergeRankingFiles(const std::string& basePath, const std::vector<std::string>& files,
                        Prompter& prompter) {
     Bytes image;
-    if (!fileExists(basePath)) {
+    const ReadStatus baseRead = ReadRankingFile(basePath, image);
+    const bool baseMissing = baseRead == ReadStatus::Missing;
+    if (baseMissing) {
         image = NewMergeBaseBytes();
-    } else if (!readFile(basePath, image)) {
-        reportError(prompter, basePath, "を読み込めませんでした");
+    } else if (baseRead != ReadStatus::Ok) {
+        reportError(prompter, basePath, "を読み込めませんでした（" + ReadStatusText(baseRead) + "）");
         return false;
     }
+    const Bytes asRead = baseMissing ? Bytes{} : image;
     // Every file is read before the first question, so a bad one stops the merge before any work.
     std::vector<RankingTable> sources;
     for (const std::string& file : files) {
         Bytes bytes;
-        if (!readFile(file, bytes)) {
-            reportError(prompter, file, "を読み込めませんでした");
+        if (const ReadStatus read = ReadRankingFile(file, bytes); read != ReadStatus::Ok) {
+            reportError(prompter, file, "を読み込めませんでした（" + ReadStatusText(read) + "）");
             return false;
         }
         sources.push_back(DecodeRankingFile(bytes));
@@ -136,7 +141,17 @@ bool MergeRankingFiles(const std::string& basePath, const std::vector<std::strin
     for (const RankingTable& source : sources)
         MergeRankingTable(base, source, prompter);
     PatchRankingFile(image, base);
-    if (!writeFileAtomically(basePath, image)) {
+    // The questions may take long, so the lock is taken only to write: over the base as it was
+    // read, never over what another program wrote meanwhile.
+    const DataFileLock lock(basePath);
+    Bytes now;
+    const ReadStatus again = ReadRankingFile(basePath, now);
+    if (lock.locked() &&
+        (baseMissing ? again != ReadStatus::Missing : again != ReadStatus::Ok || now != asRead)) {
+        reportError(prompter, basePath, "はマージ中に他のプログラムに書き換えられました");
+        return false;
+    }
+    if (!lock.locked() || !writeFileAtomically(basePath, image)) {
         reportError(prompter, basePath, "に書き込めませんでした");
         return false;
     }

@@ -108,19 +108,16 @@ PlayerDialogOutcome PlayerDialogModel::registerPlayer() {
     auto record = recordFromBoxes(kRegisterTitle);
     if (!record)
         return {};
-    Bytes image;
-    if (!readFile(roster_.path(), image)) {
-        warn(kRegisterTitle, "プレーヤーファイルに書き込めませんでした");
-        return {};
+    switch (RegisterInFreeSlot(roster_.path(), *record)) {
+        case RegisterResult::Registered:
+            break;
+        case RegisterResult::Full:
+            warn(kRegisterTitle, "これ以上登録できません");
+            return {};
+        case RegisterResult::FileError:
+            warn(kRegisterTitle, "プレーヤーファイルに書き込めませんでした");
+            return {};
     }
-    const auto slot = FirstFreePlayerSlot(image);
-    if (!slot) {
-        warn(kRegisterTitle, "これ以上登録できません");
-        return {};
-    }
-    record->playerCode = static_cast<std::int16_t>(*slot);
-    if (!write(*slot, *record, kRegisterTitle))
-        return {};
     selection_.reset();
     roster_.load();
     return {true, false};

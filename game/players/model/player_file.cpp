@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_lock.h"
 #include "core/sjis.h"
 
 using namespace zephron::core;
@@ -45,7 +46,67 @@ void patchSlot(Bytes& image, int slot, const PlayerRecord& record) {
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+// Reads the file under its lock, lets `edit` change the image and saves it. A missing file
+// starts empty when `createMissing`.
+template <typename Edit>
+bool rewriteLocked(const std::string& path, bool createMissing, Edit&& edit) {
+    const DataFileLock lock(path);
+    if (!lock.locked())
+        return false;
+    Bytes image;
+    const ReadStatus read = ReadPlayerFile(path, image);
+    if (read != ReadStatus::Ok && !(createMissing && read == ReadStatus::Missing))
+        return false;
+    if (!edit(image))
+        return false;
+    return writeFileAtomically(path, image);
+}
+
 }  // namespace
+
+bool LooksLikePlayerFile(const Bytes& file) {
+    if (file.size() > kPlayerFileMaxSize)
+        return false;
+    const int slots = slotsIn(file);
+    for (int slot = 1; slot <= slots; ++slot) {
+        const std::size_t offset = slotOffset(slot);
+        if (file[offset] == static_cast<std::uint8_t>(kSlotFree))
+            continue;
+        RecordReader rd(file.data() + offset, std::min(kPlayerSlotSize, file.size() - offset));
+        rd.skip(3);
+        const auto nameLength = static_cast<std::uint16_t>(rd.i16());
+        rd.skip(nameLength);
+        const auto faceLength = static_cast<std::uint16_t>(rd.i16());
+        if (9u + nameLength + faceLength > kPlayerSlotSize)
+            return false;
+    }
+    return true;
+}
+
+ReadStatus ReadPlayerFile(const std::string& path, Bytes& file) {
+    const ReadStatus status = readDataFile(path, file, kPlayerFileMaxSize);
+    if (status == ReadStatus::Ok && !LooksLikePlayerFile(file)) {
+        file.clear();
+        return ReadStatus::WrongKind;
+    }
+    return status;
+}
+
+RegisterResult RegisterInFreeSlot(const std::string& path, PlayerRecord& record) {
+    if (!FitsPlayerSlot(record))
+        return RegisterResult::FileError;
+    bool full = false;
+    const bool saved = rewriteLocked(path, false, [&](Bytes& image) {
+        const auto slot = FirstFreePlayerSlot(image);
+        full = !slot;
+        if (full)
+            return false;
+        record.playerCode = static_cast<std::int16_t>(*slot);
+        patchSlot(image, *slot, record);
+        return true;
+    });
+    return saved ? RegisterResult::Registered : full ? RegisterResult::Full : RegisterResult::FileError;
+}
 
 PlayerRecord VisitorPlayer() {
     PlayerRecord visitor;
@@ -113,31 +174,30 @@ std::optional<int> FirstFreePlayerSlot(const Bytes& file) {
 }
 
 bool CreatePlayerFile(const std::string& path) {
-    return writeFileAtomically(path, NewPlayerFileBytes());
+    const DataFileLock lock(path);
+    return lock.locked() && writeFileAtomically(path, NewPlayerFileBytes());
 }
 
 bool WritePlayerSlot(const std::string& path, int slot, const PlayerRecord& record) {
     if (slot < 1 || !FitsPlayerSlot(record))
         return false;
-    Bytes image;
-    if (fileExists(path) && !readFile(path, image))
-        return false;
-    patchSlot(image, slot, record);
-    return writeFileAtomically(path, image);
+    return rewriteLocked(path, true, [&](Bytes& image) {
+        patchSlot(image, slot, record);
+        return true;
+    });
 }
 
 bool SetPlayerHandicaps(const std::string& path, const std::vector<std::pair<int, int>>& handicaps) {
-    Bytes image;
-    if (!readFile(path, image))
-        return false;
-    for (const auto& [code, handicap] : handicaps) {
-        if (code < 1 || code > kPlayerSlots)
-            continue;
-        PlayerRecord record = recordAt(image, code);
-        record.handicap = static_cast<std::int16_t>(handicap);
-        patchSlot(image, code, record);
-    }
-    return writeFileAtomically(path, image);
+    return rewriteLocked(path, false, [&](Bytes& image) {
+        for (const auto& [code, handicap] : handicaps) {
+            if (code < 1 || code > kPlayerSlots)
+                continue;
+            PlayerRecord record = recordAt(image, code);
+            record.handicap = static_cast<std::int16_t>(handicap);
+            patchSlot(image, code, record);
+        }
+        return true;
+    });
 }
 
 std::string TrimSpaces(std::string_view text) {

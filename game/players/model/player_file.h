@@ -54,8 +54,22 @@ std::vector<StoredPlayer> UsedPlayerSlots(const core::Bytes& file);
 // The first free slot of 1-30; a slot beyond the end of the file holds no player and is free.
 std::optional<int> FirstFreePlayerSlot(const core::Bytes& file);
 
+// The most a player file holds: its 30 slots.
+constexpr std::size_t kPlayerFileMaxSize = kPlayerSlots * kPlayerSlotSize;
+// Whether `file` looks like a player file: within the size, and every slot in use holds a record
+// that fits it (a ranking or replay file read as players does not).
+bool LooksLikePlayerFile(const core::Bytes& file);
+// Reads a player file: a regular file within the size that looks like one (else WrongKind).
+core::ReadStatus ReadPlayerFile(const std::string& path, core::Bytes& file);
+
+enum class RegisterResult { Registered, Full, FileError };
+// Puts `record` in the first free slot (its code set to that slot) under the file's lock, so that
+// two programs registering at once take different slots.
+RegisterResult RegisterInFreeSlot(const std::string& path, PlayerRecord& record);
+
 // File operations; each rewrite replaces the whole file through a temporary file, keeping the
-// bytes of every other slot as they were.
+// bytes of every other slot as they were. Each holds the file's lock from reading to writing and
+// never writes over a file that is not a player file.
 bool CreatePlayerFile(const std::string& path);
 bool WritePlayerSlot(const std::string& path, int slot, const PlayerRecord& record);
 // Replaces the handicap of each (player code, handicap) pair in the slot named by the code.

@@ -9,15 +9,21 @@ PlayerRoster::PlayerRoster(Settings& settings, Prompter& prompter, FileSetOpener
 
 bool PlayerRoster::load() {
     Bytes image;
-    if (!readFile(path(), image)) {
+    if (const ReadStatus first = ReadPlayerFile(path(), image); first != ReadStatus::Ok) {
+        // A file that is there but is no player file is named, and never written.
+        if (first != ReadStatus::Missing)
+            prompter_.ask({"プレーヤーファイルが見つかりません", path() + "\n" + ReadStatusText(first),
+                           MessageIcon::Warning, MessageButtons::Ok});
         prompter_.ask({"プレーヤーファイルが見つかりません",
                        "新規または既存のプレーヤーファイル名を設定してください", MessageIcon::Warning,
                        MessageButtons::Ok});
         if (!fileSet_.openForced(FileSetMode::Player))
             return false;
         // A file that exists at the chosen path is read, never created over.
-        while (!readFile(path(), image)) {
-            if (!fileExists(path()) && CreatePlayerFile(path()) && readFile(path(), image))
+        while (ReadPlayerFile(path(), image) != ReadStatus::Ok) {
+            std::error_code ec;
+            if (!std::filesystem::exists(pathFromUtf8(path()), ec) && !ec && CreatePlayerFile(path()) &&
+                ReadPlayerFile(path(), image) == ReadStatus::Ok)
                 break;
             prompter_.ask({"プレーヤーファイル作成エラー", "パスを設定し直してください", MessageIcon::Warning,
                            MessageButtons::Ok});

@@ -8,7 +8,12 @@ using namespace zephron::core;
 namespace zephron::players {
 
 bool FaceFileExists(const std::string& path) {
-    return path.empty() || fileExists(path);
+    if (path.empty())
+        return true;
+    // A regular file of a sane size only: the picture is loaded from it next.
+    std::error_code ec;
+    return fileExists(path) && std::filesystem::file_size(pathFromUtf8(path), ec) <= kFacePictureMaxBytes &&
+           !ec;
 }
 
 PlayerSelectModel::PlayerSelectModel(PlayerRoster& roster, Settings& settings, Prompter& prompter,

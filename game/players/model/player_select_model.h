@@ -2,6 +2,7 @@
 // current player, the face check and the switch-off of personal recording for the visitor.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace zephron::players {
 // Whether the face picture at a path can be shown; an empty path clears the picture and counts
 // as shown. The window passes its own picture loader.
 using FaceLoader = std::function<bool(const std::string& path)>;
+constexpr std::uintmax_t kFacePictureMaxBytes = 16 << 20;
 bool FaceFileExists(const std::string& path);
 
 struct PlayerSelectOutcome {

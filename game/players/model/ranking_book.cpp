@@ -1,5 +1,6 @@
 #include "players/model/ranking_book.h"
 
+#include "core/file_lock.h"
 #include "core/pitch_record.h"
 #include "players/model/player_file.h"
 
@@ -72,16 +73,20 @@ void RankingBook::warn(const std::string& title, const std::string& text) {
 }
 
 bool RankingBook::readOrCreate(RankingList list, Bytes& image) {
-    if (readFile(path(list), image))
+    const ReadStatus first = ReadRankingFile(path(list), image);
+    if (first == ReadStatus::Ok)
         return true;
     const ListTexts texts = textsOf(list);
+    // A file that is there but is no ranking file is named, so the user knows why it is not used;
+    // it is never written.
+    if (first != ReadStatus::Missing)
+        warn(texts.notFoundTitle, path(list) + "\n" + ReadStatusText(first));
     warn(texts.notFoundTitle, texts.notFoundText);
     if (!fileSet_.openForced(texts.mode))
         return false;
     // A file that exists at the chosen path is read, never created over.
-    while (!readFile(path(list), image)) {
-        if (!fileExists(path(list)) && writeFileAtomically(path(list), NewRankingFileBytes()) &&
-            readFile(path(list), image))
+    while (ReadRankingFile(path(list), image) != ReadStatus::Ok) {
+        if (createIfMissing(path(list)) && ReadRankingFile(path(list), image) == ReadStatus::Ok)
             return true;
         warn(texts.createErrorTitle, "パスを設定し直してください");
         if (!fileSet_.openForced(texts.mode))
@@ -90,17 +95,32 @@ bool RankingBook::readOrCreate(RankingList list, Bytes& image) {
     return true;
 }
 
+bool RankingBook::createIfMissing(const std::string& file) {
+    const DataFileLock lock(file);
+    std::error_code ec;
+    return lock.locked() && !std::filesystem::exists(pathFromUtf8(file), ec) &&
+           writeFileAtomically(file, NewRankingFileBytes());
+}
+
 bool RankingBook::load(RankingList list) {
     Bytes image;
     if (!readOrCreate(list, image))
         return false;
     RankingTable table = DecodeRankingFile(image);
-    const std::vector<int> emptied = RepairLoadedEntries(table);
-    if (!emptied.empty()) {
-        for (int index : emptied)
-            PatchRankingEntry(image, index, table.entries[index]);
-        // The table is repaired either way; a file that cannot be written is repaired next time.
-        writeFileAtomically(path(list), image);
+    if (!RepairLoadedEntries(table).empty()) {
+        // The repair is a read-modify-write: done again under the lock on what is there now.
+        const DataFileLock lock(path(list));
+        Bytes current;
+        if (lock.locked() && ReadRankingFile(path(list), current) == ReadStatus::Ok) {
+            RankingTable fresh = DecodeRankingFile(current);
+            const std::vector<int> emptied = RepairLoadedEntries(fresh);
+            for (int index : emptied)
+                PatchRankingEntry(current, index, fresh.entries[index]);
+            // The table is repaired either way; a file that cannot be written is repaired next time.
+            if (!emptied.empty())
+                writeFileAtomically(path(list), current);
+            table = fresh;
+        }
     }
     // Taken after the repair, so the program's own write does not look like another program's.
     stamps_[index(list)] = ReadFileStamp(path(list));
@@ -109,14 +129,30 @@ bool RankingBook::load(RankingList list) {
 }
 
 bool RankingBook::save(RankingList list) {
+    const DataFileLock lock(path(list));
+    return lock.locked() && writeTable(list);
+}
+
+bool RankingBook::writeTable(RankingList list) {
     Bytes image;
-    if (!readFile(path(list), image))
-        image.clear();
+    const ReadStatus read = ReadRankingFile(path(list), image);
+    if (read != ReadStatus::Ok && read != ReadStatus::Missing)
+        return false;  // never written over a file that is not a ranking file
     PatchRankingFile(image, tables_[index(list)]);
     if (!writeFileAtomically(path(list), image))
         return false;
     stamps_[index(list)] = ReadFileStamp(path(list));
     return true;
+}
+
+RankingBook::SaveOutcome RankingBook::saveUnlessChanged(RankingList list) {
+    // Held from the check to the save, so no other program writes in between.
+    const DataFileLock lock(path(list));
+    if (!lock.locked())
+        return SaveOutcome::Failed;
+    if (ReadFileStamp(path(list)) != stamps_[index(list)])
+        return SaveOutcome::ChangedElsewhere;
+    return writeTable(list) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 bool RankingBook::isSameAsLastRanked(const RankingEntry& current) const {
@@ -171,13 +207,14 @@ RankingStepResult RankingBook::rankCurrentGame(const FinishedGame& game, Ranking
             const int i = index(list);
             if (hit[i] == 0)
                 continue;
-            if (ReadFileStamp(path(list)) != stamps_[i]) {
+            const SaveOutcome saved = saveUnlessChanged(list);
+            if (saved == SaveOutcome::ChangedElsewhere) {
                 warn(kWriteErrorTitle,
                      "ランキングファイルが書き換えられたので\n再度ランキング処理を行います");
                 changedElsewhere = true;
                 break;
             }
-            if (!save(list)) {
+            if (saved == SaveOutcome::Failed) {
                 warn(kWriteErrorTitle, textsOf(list).writeErrorText);
                 continue;
             }

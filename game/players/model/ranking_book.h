@@ -74,6 +74,7 @@ class RankingBook {
     // dialog gave up; the table is then left as it was.
     bool load(RankingList list);
     // SaveRankingFile / SaveAllTimeFile: both regions from the table.
+    // Under the file's lock; never over a file that is not a ranking file.
     bool save(RankingList list);
 
     const RankingTable& table(RankingList list) const { return tables_[index(list)]; }
@@ -94,6 +95,11 @@ class RankingBook {
   private:
     static int index(RankingList list) { return static_cast<int>(list); }
     bool readOrCreate(RankingList list, core::Bytes& image);
+    bool writeTable(RankingList list);  // the caller holds the lock
+    enum class SaveOutcome { Saved, ChangedElsewhere, Failed };
+    SaveOutcome saveUnlessChanged(RankingList list);
+    // Creates an empty ranking file at `file` unless something is there already.
+    static bool createIfMissing(const std::string& file);
     void warn(const std::string& title, const std::string& text);
 
     core::Settings& settings_;

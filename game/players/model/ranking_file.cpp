@@ -86,6 +86,30 @@ RankingEntry DecodeRankingEntry(const std::uint8_t* slot, std::size_t size) {
     return e;
 }
 
+bool LooksLikeRankingFile(const Bytes& image) {
+    if (image.size() > kRankingFileSize)
+        return false;
+    constexpr std::size_t kFixedFields = 69;
+    for (int index = 1; index <= kRankingEntries; ++index) {
+        const std::size_t e = entryOffset(index);
+        if (e + 4 > image.size())
+            break;
+        const auto nameLength = static_cast<std::size_t>(image[e + 2] | (image[e + 3] << 8));
+        if (kFixedFields + nameLength > kRankingSlotSize)
+            return false;
+    }
+    return true;
+}
+
+ReadStatus ReadRankingFile(const std::string& path, Bytes& image) {
+    const ReadStatus status = readDataFile(path, image, kRankingFileSize);
+    if (status == ReadStatus::Ok && !LooksLikeRankingFile(image)) {
+        image.clear();
+        return ReadStatus::WrongKind;
+    }
+    return status;
+}
+
 Bytes NewRankingFileBytes() {
     Bytes image(kRankingEntryRegionSize, 0);
     const RankingEntry empty = EmptyRankingEntry();

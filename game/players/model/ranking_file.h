@@ -48,6 +48,12 @@ core::Bytes EncodeRankingEntry(const core::RankingEntry& entry);
 // Reads an entry from its slot; bytes past `size` read as zero.
 core::RankingEntry DecodeRankingEntry(const std::uint8_t* slot, std::size_t size);
 
+// Whether `image` looks like a ranking file: no bigger than the full file, and every entry's
+// name fits its slot (a player or replay file read as a ranking does not).
+bool LooksLikeRankingFile(const core::Bytes& image);
+// Reads a ranking file: a regular file within the full size that looks like one (else WrongKind).
+core::ReadStatus ReadRankingFile(const std::string& path, core::Bytes& image);
+
 // A new file: 100 empty entries and no replay region.
 core::Bytes NewRankingFileBytes();
 // Both regions as stored, nothing repaired; missing bytes read as zero.

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "kit/picture_file.h"
 #include "players/ui/file_dialog_window.h"
 
 namespace zephron::players {
@@ -25,7 +26,7 @@ QPushButton* addButton(QWidget* parent, QLayout* layout, const char* caption, co
 
 bool ShowFace(QLabel* label, const std::string& path) {
     QPixmap face;
-    if (path.empty() || !face.load(QString::fromStdString(path))) {
+    if (path.empty() || !kit::LoadPicture(QString::fromStdString(path), face)) {
         label->clear();
         return path.empty();
     }

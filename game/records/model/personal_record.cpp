@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/file_lock.h"
 #include "core/judgment.h"
 #include "records/model/record_file_name.h"
 
@@ -41,9 +42,8 @@ void fillOut(Bytes& file) {
 // The file as it stands, or nothing at all when it is missing; false when it cannot be read.
 bool readOrEmpty(const std::string& path, Bytes& file) {
     file.clear();
-    if (!fileExists(path))
-        return !std::filesystem::exists(pathFromUtf8(path));  // a folder of that name is an error
-    return readFile(path, file);
+    const ReadStatus status = readDataFile(path, file, kPersonalFileMaxSize);
+    return status == ReadStatus::Ok || status == ReadStatus::Missing;
 }
 
 std::int16_t toInt16(int v) {
@@ -101,13 +101,13 @@ Bytes InitialPersonalFile() {
 }
 
 bool CreatePersonalFile(const std::string& path) {
-    return writeFileAtomically(path, InitialPersonalFile());
+    const DataFileLock lock(path);
+    return lock.locked() && writeFileAtomically(path, InitialPersonalFile());
 }
 
-std::optional<PersonalLevels> ReadPersonalFile(const std::string& path) {
-    Bytes file;
-    if (!readFile(path, file))
-        return std::nullopt;
+namespace {
+
+PersonalLevels levelsOf(const Bytes& file) {
     PersonalLevels levels;
     for (int level = 1; level <= kPersonalLevels; ++level) {
         const std::size_t start = slotStart(level);
@@ -116,6 +116,23 @@ std::optional<PersonalLevels> ReadPersonalFile(const std::string& path) {
                             : PersonalLevelRecord::Initial(level);
     }
     return levels;
+}
+
+// The levels as stored, or the initial ones for a file not made yet (WritePersonalLevel makes it).
+std::optional<PersonalLevels> levelsOrInitial(const std::string& path) {
+    Bytes file;
+    if (!readOrEmpty(path, file))
+        return std::nullopt;
+    return levelsOf(file);
+}
+
+}  // namespace
+
+std::optional<PersonalLevels> ReadPersonalFile(const std::string& path) {
+    Bytes file;
+    if (!readFile(path, file, kPersonalFileMaxSize))
+        return std::nullopt;
+    return levelsOf(file);
 }
 
 bool WritePersonalLevel(const std::string& path, int level, const PersonalLevelRecord& record) {
@@ -192,9 +209,10 @@ bool PersonalRecordKeeper::CountGameStart(std::string_view playerName, int level
     if (level < 1 || level > kPersonalLevels)
         return false;
     const std::string path = pathFor(playerName);
-    if (!fileExists(path) && !CreatePersonalFile(path))
+    const DataFileLock lock(path);
+    if (!lock.locked())
         return false;
-    const auto levels = ReadPersonalFile(path);
+    const auto levels = levelsOrInitial(path);
     if (!levels)
         return false;
     PersonalLevelRecord record = (*levels)[level];
@@ -211,9 +229,10 @@ PersonalRecordKeeper::Outcome PersonalRecordKeeper::RecordGameResult(std::string
     if (startLevel_ < 1 || startLevel_ > kPersonalLevels)
         return Outcome::FileError;
     const std::string path = pathFor(playerName);
-    if (!fileExists(path) && !CreatePersonalFile(path))
+    const DataFileLock lock(path);
+    if (!lock.locked())
         return Outcome::FileError;
-    const auto levels = ReadPersonalFile(path);
+    const auto levels = levelsOrInitial(path);
     if (!levels)
         return Outcome::FileError;
     PersonalLevelRecord record = (*levels)[startLevel_];

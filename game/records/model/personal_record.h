@@ -28,6 +28,10 @@ namespace zephron::records {
 constexpr std::size_t kPersonalSlotSize = 128;
 constexpr std::size_t kPersonalRecordSize = 77;
 constexpr int kPersonalLevels = 10;
+// The ten slots of a personal record file.
+constexpr std::size_t kPersonalFileSize = kPersonalLevels * kPersonalSlotSize;
+// The most read of one: bytes past the ten slots mean nothing but are kept as they are, up to this.
+constexpr std::size_t kPersonalFileMaxSize = 64 * 1024;
 
 // The totals of one level. Counters are whole numbers kept in doubles, as in the file.
 struct PersonalLevelRecord {
