@@ -142,11 +142,7 @@ std::vector<Correction> ComputeCorrection(core::RandomSource& random, const std:
 }
 
 std::string PercentText(int percent) {
-    // Appended piece by piece: GCC 12 at -O3 warns falsely about "literal" + temporary string.
-    std::string text = percent >= 0 ? "+" : "";
-    text += std::to_string(percent);
-    text += '%';
-    return text;
+    return (percent >= 0 ? "+" : "") + std::to_string(percent) + "%";
 }
 
 int CorrectedPosition(int drawn, int steps, int levelCount, int& applied) {

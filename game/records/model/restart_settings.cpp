@@ -78,7 +78,7 @@ std::optional<Message> RestartSettingsModel::leaveBox(int level, int ball) {
     std::string& text = boxes_.at(level).at(ball);
     const auto value = boxNumber(text);
     if (!value) {
-        text.assign(1, '0');  // not = "0": GCC 12 at -O3 warns falsely (-Wrestrict) on that form
+        text = "0";
         return std::nullopt;
     }
     if (!inRange(*value, ball))
@@ -99,7 +99,7 @@ void RestartSettingsModel::disableAll() {
 void RestartSettingsModel::clearScores() {
     for (int level = 1; level <= 10; ++level) {
         for (int ball = 1; ball <= 10; ++ball)
-            boxes_[level][ball].assign(1, '0');
+            boxes_[level][ball] = "0";
     }
 }
 
