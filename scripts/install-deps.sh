@@ -14,6 +14,8 @@ packages=(
   xvfb xauth x11-utils        # the one real-window test
   xdotool                     # real key presses for that test
   fonts-ipafont-gothic        # a Japanese font for the window
+  qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
+  desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
 )
 
 missing=()
