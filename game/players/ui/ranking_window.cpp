@@ -63,9 +63,6 @@ void RankingWindow::build() {
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
-    // All ten tabs always show: the strip keeps its full width in every layout, never scrolls.
-    tabs_->setUsesScrollButtons(false);
-    tabs_->setElideMode(Qt::ElideNone);
     for (int level = 1; level <= kRankingLevels; ++level)
         tabs_->addTab(QStringLiteral("Lv%1").arg(level));
     tablePane->addWidget(tabs_);
@@ -117,9 +114,7 @@ void RankingWindow::build() {
         points->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         balls->addWidget(points, ball - 1, 1);
         balls->addWidget(new QLabel(text("点"), detail_), ball - 1, 2);
-        QLabel* pitchName = cellLabel(detail_, "kyushu", ball);
-        FitLongestPitchName(pitchName);
-        balls->addWidget(pitchName, ball - 1, 3);
+        balls->addWidget(cellLabel(detail_, "kyushu", ball), ball - 1, 3);
     }
     for (int c = 0; c < 5; ++c) {
         const auto pointClass = static_cast<PointClass>(c);
