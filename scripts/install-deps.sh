@@ -16,6 +16,8 @@ packages=(
   xdotool                     # real key presses for that test
   dbus-daemon                 # a private bus for the test of the tick's real-time broker
   fonts-ipafont-gothic        # a Japanese font for the window
+  qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
+  desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
 )
 
 missing=()

@@ -17,4 +17,5 @@ if [ "${1:-}" = "--preview" ]; then
 fi
 QT_QPA_PLATFORM=offscreen "$build/assetgen" "$root/assets/pictures" "${preview[@]}"
 python3 "$root/tools/assetgen/make_sounds.py" "$root/assets/wav"
-echo "assets written to $root/assets (pictures, wav)"
+python3 "$root/tools/assetgen/make_faces.py" "$root/assets/bmp"
+echo "assets written to $root/assets (pictures, wav, bmp)"

@@ -11,10 +11,12 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/instance_guard.h"
 #include "app/parts.h"
@@ -24,6 +26,8 @@
 #include "core/settings_store.h"
 #include "core/startup_rules.h"
 #include "kit/app_parts.h"
+#include "kit/display_zoom.h"
+#include "kit/japanese_qt.h"
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
 #include "kit/qt_scheduler.h"
@@ -103,6 +107,19 @@ ui::DisplayChoices storedChoices(const Settings& settings) {
     return c;
 }
 
+// A replay opened from the desktop (Exec=zephron %f) plays in the game itself when no game is
+// running yet, as "リプレイファイルを開く" would; otherwise the checking tool takes it.
+std::optional<std::string> replayForThisGame(std::vector<std::string>& arguments, InstanceGuard& guard) {
+    if (arguments.size() != 1 || arguments[0].size() < 4)
+        return std::nullopt;
+    const QString name = QString::fromStdString(arguments[0]).trimmed();
+    if (!name.endsWith(QStringLiteral(".rpy"), Qt::CaseInsensitive) || !guard.acquire())
+        return std::nullopt;
+    const std::string path = name.toStdString();
+    arguments.clear();
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,6 +130,7 @@ int main(int argc, char* argv[]) {
             return printTickScheduling();
         }
     }
+    kit::ApplyStoredZoom();  // before Qt fixes the windows' scale
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zephron"));
     QCommandLineParser options;
@@ -130,12 +148,14 @@ int main(int argc, char* argv[]) {
     useJapaneseFont(app);
 
     const QString programFolder = kit::ProgramFolder(argv[0]);
+    kit::InstallJapaneseQtTexts(app, kit::AssetFolder(programFolder));
     Settings settings(programFolder.toStdString(), CurrentVersionText());
     app::LockFileInstanceGuard guard(programFolder);
     kit::MessageBoxPrompter prompter;
     std::vector<std::string> arguments;
     for (const QString& a : options.positionalArguments())
         arguments.push_back(a.toStdString());
+    const std::optional<std::string> replayToOpen = replayForThisGame(arguments, guard);
     const StartUpResult start = StartUp(arguments, settings, guard, prompter);
     if (start.outcome == StartUpOutcome::HandOver) {
         QStringList toolArguments;
@@ -200,5 +220,11 @@ int main(int argc, char* argv[]) {
     window.setPlayer(QString::fromStdString(batter.name), batter.handicap);
     window.load(storedChoices(settings));
     window.show();
+    if (replayToOpen) {
+        QTimer::singleShot(0, &window, [&] {
+            engine.OpenReplayFile(*replayToOpen);
+            window.syncView();
+        });
+    }
     return QApplication::exec();
 }

@@ -83,7 +83,8 @@ void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
     }
     s_.windingUp = 1;
     touch();
-    io_.scheduler.after(kWindupFrameMs, [this, pitch, frequency] { windupFrame(1, pitch, frequency); });
+    windup_ =
+        io_.scheduler.after(kWindupFrameMs, [this, pitch, frequency] { windupFrame(1, pitch, frequency); });
 }
 
 std::optional<TrajectoryResult> GameEngine::buildFlight(const PitchRecord& pitch,
@@ -106,6 +107,7 @@ std::optional<TrajectoryResult> GameEngine::buildFlight(const PitchRecord& pitch
 
 // One frame of the windup; frame 8 releases the ball.
 void GameEngine::windupFrame(int frame, PitchRecord pitch, int frequency) {
+    windup_ = 0;
     v_.pitcherFrame = frame;
     if (frame == 4)
         v_.batterFrame = 1;
@@ -117,7 +119,8 @@ void GameEngine::windupFrame(int frame, PitchRecord pitch, int frequency) {
     int delay = kWindupFrameMs;
     if (pitch.specialType == 6 && frame == 5)
         delay += kReturnWarpTwoPauseMs;  // 戻るワープ２ holds frame 5
-    io_.scheduler.after(delay, [this, frame, pitch, frequency] { windupFrame(frame + 1, pitch, frequency); });
+    windup_ = io_.scheduler.after(
+        delay, [this, frame, pitch, frequency] { windupFrame(frame + 1, pitch, frequency); });
 }
 
 void GameEngine::releaseBall(const PitchRecord& pitch, int frequency) {

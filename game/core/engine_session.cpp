@@ -71,6 +71,7 @@ void GameEngine::ResetGame() {
     s_.score = 0;
     s_.seriousFlag = 0;
     if (s_.gameMode != ModeReplay) {
+        v_.data.caption = "配球リスト";  // a replay's score in the caption ends with the replay
         v_.windowWidth = kNormalWidth;
         slider_ = 14;
         s_.tickPeriod = 14;
@@ -101,7 +102,42 @@ void GameEngine::ResetGame() {
     touch();
 }
 
+bool GameEngine::AbandonBall() {
+    const bool onItsWay = s_.windingUp == 1 || s_.tickPhase != 0 || s_.ballInPlay == 1 || oneBallWait_ != 0;
+    if (!onItsWay)
+        return false;
+    io_.scheduler.cancel(windup_);
+    io_.scheduler.cancel(oneBallWait_);
+    windup_ = 0;
+    oneBallWait_ = 0;
+    MMTimerStop();
+    s_.windingUp = 0;
+    s_.tickPhase = 0;
+    s_.ballInPlay = 0;
+    s_.swung = 0;
+    s_.batterReady = 0;
+    s_.batterFrame = 0;
+    s_.pitcherFrame = 0;
+    v_.batterFrame = 0;
+    v_.pitcherFrame = 0;
+    hideAllBalls();
+    v_.panels[1].clear();
+    v_.panels[2].clear();
+    if (s_.gameMode == ModeOneBallReplay) {
+        s_.gameMode = s_.savedMode;
+        s_.inputEnabled = 1;
+        s_.replaySound = 0;
+        s_.allowed.oneBallReplay = true;
+    }
+    touch();
+    return true;
+}
+
 void GameEngine::SelectLevel(int level) {
+    // A ball still on its way (a training ball when "1" is pressed, or any ball when a level is
+    // chosen from the menu) would otherwise be settled as the first ball of the new game, in a
+    // game record that was never started for it.
+    AbandonBall();
     if (s_.gameMode == ModeReplay || s_.gameMode == ModeOriginalPitcher)
         s_.gameMode = ModeIndividual;
     s_.allowed.replayShown = false;
@@ -300,7 +336,8 @@ void GameEngine::OneBallReplay(int speed) {
     PrepareBall();
     v_.batterFrame = 0;
     touch();
-    io_.scheduler.after(kOneBallReplayWaitMs, [this, k, speed] {
+    oneBallWait_ = io_.scheduler.after(kOneBallReplayWaitMs, [this, k, speed] {
+        oneBallWait_ = 0;
         s_.swung = 0;
         s_.pitch = {static_cast<std::int16_t>(SpeedCodeToType(replay_.speedCode[k])),
                     static_cast<std::int16_t>(replay_.stopCode[k] - '0'),

@@ -112,6 +112,9 @@ class GameEngine {
     // The game session.
     void ResetGame();
     void SelectLevel(int level);
+    // Takes a ball that is winding up, flying or being counted off the field, belonging to no
+    // game; true when there was one.
+    bool AbandonBall();
     void Press();
     void OneBallReplay(int speed);
     // Throws one ball; `steps` are the recorded random steps of the replay modes.
@@ -270,6 +273,8 @@ class GameEngine {
     bool blinkerOn_ = false;
     bool blinkShown_ = false;
     Scheduler::Id endOfGame_ = 0;
+    Scheduler::Id windup_ = 0;       // the next windup frame
+    Scheduler::Id oneBallWait_ = 0;  // the pause before a one-ball replay throws
 
     int slider_ = 14;
     std::uint32_t chosenBallColour_ = colour::kWhite;

@@ -93,6 +93,9 @@ MainMenu BuildMainMenu(QMenuBar* bar) {
                 "mnuBall_Color", 1);
     choiceGroup(submenu(m.view, "背景の色", "mnuBack_Color"), m.background, {"水色", "黒", "白"},
                 "mnuBack_Color", 1);
+    m.view->addSeparator();
+    choiceGroup(submenu(m.view, "表示倍率", "mnuZoom"), m.zoom,
+                {"100%", "125%", "150%", "200%", "250%", "300%"}, "mnuZoom", 0);
 
     choiceGroup(topMenu(bar, "サウンド", "mnuSound"), m.sound, {"ON", "OFF"}, "mnuSnd", 0);
 

@@ -42,6 +42,7 @@ struct MainMenu {
     std::array<QAction*, 6> ballSize{};    // 1-5
     std::array<QAction*, 4> ballColour{};  // 1-3
     std::array<QAction*, 4> background{};  // 1-3
+    std::array<QAction*, 6> zoom{};        // kit::kZoomChoices, in that order
     // サウンド
     std::array<QAction*, 2> sound{};  // 0 ON, 1 OFF
     // 設定

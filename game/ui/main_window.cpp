@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "kit/display_zoom.h"
 #include "kit/picture_file.h"
 #include "kit/program_paths.h"
 #include "kit/twips.h"
@@ -187,6 +188,8 @@ void MainWindow::wireMenus() {
         connect(menu_.ballColour[i], &QAction::triggered, this, [this, i] { chooseBallColour(i, true); });
         connect(menu_.background[i], &QAction::triggered, this, [this, i] { chooseBackground(i, true); });
     }
+    for (std::size_t i = 0; i < kit::kZoomChoices.size(); ++i)
+        connect(menu_.zoom[i], &QAction::triggered, this, [this, i] { chooseZoom(kit::kZoomChoices[i]); });
     connect(menu_.sound[0], &QAction::triggered, this, [this] { chooseSound(true, true); });
     connect(menu_.sound[1], &QAction::triggered, this, [this] { chooseSound(false, true); });
     connect(menu_.resultRec, &QAction::triggered, this, [this](bool on) {
@@ -322,6 +325,7 @@ void MainWindow::load(const DisplayChoices& choices) {
     menu_.panic->setChecked(choices.panic);
     engine_.setPanicMode(choices.panic);
     chooseSound(choices.sound && env_.soundAvailable, false);
+    showZoomChoice();
     loaded_ = true;
     syncView();
     form_->setFocus();
@@ -487,6 +491,29 @@ void MainWindow::toggleMemo() {
     menu_.memo->setChecked(true);
 }
 
+void MainWindow::showZoomChoice() {
+    const int stored = kit::StoredZoomPercent();
+    for (std::size_t i = 0; i < kit::kZoomChoices.size(); ++i)
+        menu_.zoom[i]->setChecked(kit::kZoomChoices[i] == stored);
+}
+
+void MainWindow::chooseZoom(int percent) {
+    if (percent == kit::StoredZoomPercent())
+        return;
+    if (!kit::StoreZoomPercent(percent)) {
+        showZoomChoice();
+        return;
+    }
+    showZoomChoice();
+    // Qt fixes the scale of its windows when the program starts.
+    auto* note = new QMessageBox(QMessageBox::Information, QStringLiteral("表示倍率"),
+                                 QStringLiteral("表示倍率は次回の起動から %1% になります").arg(percent),
+                                 QMessageBox::Ok, this);
+    note->setObjectName(QStringLiteral("zoomNote"));
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->open();
+}
+
 void MainWindow::showAbout() {
     const QString tickLine = env_.tickSchedulingText ? env_.tickSchedulingText() : QString();
     AboutWindow about(QIcon(pictures_.icon()), tickLine, this);
@@ -505,10 +532,13 @@ void MainWindow::showSelfChecks() {
 }
 
 bool MainWindow::handleKey(QKeyEvent* event, bool down) {
-    if (event->isAutoRepeat())
-        return true;  // a held key presses once, as the engine's hold flag expects
+    const auto time = static_cast<std::uint64_t>(event->timestamp());
+    if (!down && !repeats_.release(event->key(), time, event->isAutoRepeat()))
+        return true;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;  // shortcuts and the menu bar
+    if (down && !repeats_.press(event->key(), time, event->isAutoRepeat()))
+        return true;  // a held key presses once, as the engine's hold flag expects
     Key key = Key::Other;
     switch (event->key()) {
         case Qt::Key_Space:
@@ -586,6 +616,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        repeats_.forgetHeldKeys();  // the release of a key held now goes to another window
     // Minimising always hides the window in the notification area.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && loaded_)
         QTimer::singleShot(0, this, [this] { tray_->hideWindow(); });

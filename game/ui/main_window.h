@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/game_engine.h"
+#include "ui/key_repeat_filter.h"
 #include "ui/main_menu.h"
 #include "ui/memo_window.h"
 #include "ui/picture_book.h"
@@ -114,6 +115,8 @@ class MainWindow final : public QMainWindow {
     void chooseBackground(int background, bool keep);
     void chooseComment(bool on, bool keep);
     void chooseSound(bool on, bool keep);
+    void chooseZoom(int percent);
+    void showZoomChoice();
     void setClientWidth(int windowWidthTwips);
     QAction* entryOf(core::UiCommand command) const;
     void refreshProvidedEntries();
@@ -137,6 +140,7 @@ class MainWindow final : public QMainWindow {
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     int shownWidth_ = 0;
     bool loaded_ = false;
+    KeyRepeatFilter repeats_;
 };
 
 }  // namespace zephron::ui

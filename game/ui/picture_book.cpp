@@ -84,8 +84,9 @@ QPixmap PictureBook::load(const QString& name) {
     if (it != cache_.constEnd())
         return *it;
     QPixmap pixmap;
-    // A double-size picture serves screens of high density.
-    const bool dense = qApp != nullptr && qApp->devicePixelRatio() >= 1.5;
+    // A double-size picture serves every scaled screen or zoom: shrinking it stays crisp where
+    // enlarging the plain one would blur.
+    const bool dense = qApp != nullptr && qApp->devicePixelRatio() > 1.0;
     if (dense && pixmap.load(folder_ + "/" + name + "@2x.png")) {
         pixmap.setDevicePixelRatio(2.0);
     } else {

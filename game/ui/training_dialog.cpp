@@ -22,10 +22,13 @@ void fill(QListWidget* list, const std::array<const char*, N>& items) {
         list->addItem(QString::fromUtf8(item));
 }
 
+// Only the enabled look: a control disabled by a level choice greys like the others.
 void paint(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::Text, colour);
+    }
     w->setPalette(p);
 }
 

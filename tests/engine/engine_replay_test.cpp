@@ -186,6 +186,7 @@ TEST_F(ReplayTest, LeavingReplayModeStartsANewGameAtTheMenuLevel) {
     EXPECT_EQ(state().inputEnabled, 1);
     EXPECT_TRUE(view().menus.game);
     EXPECT_FALSE(view().data.visible);
+    EXPECT_EQ(view().data.caption, "配球リスト") << "the replay's score leaves the caption with it";
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(engine.replay().swingMark[i], -1);
 }

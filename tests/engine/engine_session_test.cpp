@@ -120,6 +120,56 @@ TEST_F(EngineTest, LevelKeysFollowTheMenuAndTheFlight) {
     EXPECT_EQ(view().panels[3], "レベル:10");
 }
 
+// "1" while a training ball flies, or a level chosen while any ball is on its way: the ball
+// leaves the field and the new game starts clean, its first ball readied and recorded anew.
+TEST_F(EngineTest, ANewGameChosenWhileABallIsOnItsWayStartsClean) {
+    struct Case {
+        const char* name;
+        bool training;
+        bool inWindup;
+    };
+    for (const Case c : {Case{"training ball in flight, key 1", true, false},
+                         Case{"training ball winding up, menu", true, true},
+                         Case{"individual ball in flight, menu", false, false}}) {
+        SCOPED_TRACE(c.name);
+        engine.SelectLevel(3);
+        if (c.training) {
+            train(6, 0, 0);  // a fork ball of the training's own choice
+            state().level = 7;
+        }
+        tap();
+        tap();
+        if (!c.inWindup) {
+            ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }, 5000));
+        }
+        if (c.training && !c.inWindup) {
+            engine.characterKey('1');
+        } else {
+            engine.SelectLevel(1);
+        }
+
+        EXPECT_EQ(state().gameMode, core::ModeIndividual);
+        EXPECT_EQ(state().level, 1);
+        EXPECT_EQ(state().ballInPlay, 0);
+        EXPECT_EQ(state().windingUp, 0);
+        EXPECT_EQ(visibleBalls(), 0);
+        clock.advance(5000);
+        EXPECT_EQ(state().ballsLeft, 10) << "the old ball is not counted";
+        EXPECT_EQ(state().tickPhase, 0);
+        EXPECT_EQ(state().batterReady, 0) << "the next press readies the first ball";
+
+        tap();
+        EXPECT_EQ(view().panels[1], "いくぜっ！");
+        EXPECT_EQ(engine.replay().levelCode, '1');
+        EXPECT_EQ(engine.replay().startScore, 0);
+        tap();
+        settle();
+        EXPECT_EQ(state().ballsLeft, 9);
+        EXPECT_EQ(engine.replay().levelCode, '1');
+        EXPECT_NE(engine.replay().speedCode[1], 'X') << "ball 1 is the ball thrown in this game";
+    }
+}
+
 TEST_F(EngineTest, SliderSetsBothTickPeriods) {
     const struct {
         int value, period, fast;

@@ -106,6 +106,26 @@ TEST_F(RankingWindowTest, APlayedGameIsReplayedBallByBallWithItsOwnPoints) {
     }
 }
 
+// Rankings (R), a rank whose replay is valid, Esc: the file and game menus come back and stay
+// with the games that follow.
+TEST_F(RankingWindowTest, EscAfterAReplayableRankGivesTheMenusBack) {
+    sim::GameBot bot(engine, clock, 7);
+    ASSERT_TRUE(bot.playGame());
+    auto w = openFromMenu(RankingList::Ranking);
+    EXPECT_FALSE(engine.view().menus.file);
+    w->rankButton(1)->click();
+    ASSERT_EQ(w->layoutMode(), RankLayout::Full);
+    EXPECT_FALSE(engine.view().menus.game);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(engine.state().gameMode, ModeIndividual);
+    EXPECT_TRUE(engine.view().menus.file);
+    EXPECT_TRUE(engine.view().menus.game);
+    ASSERT_TRUE(bot.playGame());
+    EXPECT_TRUE(engine.view().menus.file) << "still there after the next game";
+    EXPECT_TRUE(engine.view().menus.game);
+}
+
 TEST_F(RankingWindowTest, PlayAllThrowsTheTenBallsAndEndsOnTheRecordedScore) {
     sim::GameBot bot(engine, clock, 11);
     ASSERT_TRUE(bot.playGame());

@@ -57,7 +57,7 @@ TEST_F(WindowTest, MenuBarHasEveryMenuWithItsEntries) {
           "特訓モード (T)", "オリジナルピッチャーモード(O)", "オリジナルピッチャー一覧"}},
         {"表示",
          {"配球リスト (H)", "コメント (K)", "メモ(M)", "ランキング表 (R)", "歴代ランキング表 (E)",
-          "個人成績(V)", "ボールサイズ", "ボールの色", "背景の色"}},
+          "個人成績(V)", "ボールサイズ", "ボールの色", "背景の色", "表示倍率"}},
         {"サウンド", {"ON", "OFF"}},
         {"設定",
          {"プレイヤー登録", "プレイヤー選択", "リスタート設定", "個人成績を記録する",
@@ -193,6 +193,40 @@ TEST_F(WindowTest, AutoRepeatedKeysPressOnlyOnce) {
     EXPECT_EQ(state().ballInPlay, BallInPlay::Pitching);
     EXPECT_EQ(state().windingUp, 1);
     EXPECT_EQ(state().inputHeld, 1) << "the held key has not been released";
+}
+
+// What the X server sends for a held key: a release and a press with the same time, which Qt
+// does not mark as auto-repeat when the press half has not been queued yet.
+TEST_F(WindowTest, HeldSpaceWithUnmarkedRepeatPairsNeitherThrowsNorSwings) {
+    std::uint64_t now = 1000;
+    const auto keyEvent = [&](QEvent::Type type) {
+        QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, " ");
+        e.setTimestamp(now);
+        QApplication::sendEvent(form(), &e);
+    };
+    const auto holdSpace = [&](int ms) {
+        keyEvent(QEvent::KeyPress);
+        for (int held = 500; held < ms; held += 33) {  // 500 ms delay, then 30 repeats a second
+            now += held == 500 ? 500 : 33;
+            advance(held == 500 ? 500 : 33);
+            keyEvent(QEvent::KeyRelease);
+            keyEvent(QEvent::KeyPress);
+        }
+        now += 40;
+        keyEvent(QEvent::KeyRelease);
+    };
+
+    holdSpace(1500);
+    EXPECT_EQ(state().batterReady, 1);
+    EXPECT_EQ(state().ballInPlay, 0) << "held from idle: ready, but not thrown";
+    EXPECT_EQ(window().panel(1)->text(), "いくぜっ！");
+
+    now += 300;
+    holdSpace(1500);  // throws, then is held through the windup and the flight
+    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().swung, 0) << "no swing without a second press";
+    ASSERT_TRUE(runUntil([&] { return state().ballInPlay == 0 && state().tickPhase == 0; }));
+    EXPECT_EQ(state().ballsLeft, 9);
 }
 
 TEST_F(WindowTest, LeftButtonPressesRightButtonPanicsOnlyInPanicMode) {

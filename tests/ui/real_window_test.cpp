@@ -24,6 +24,7 @@ using zephron::testing::onPath;
 constexpr const char* kScript = R"(#!/bin/bash
 set -u
 export ZEPHRON_HOME="$1"
+export XDG_CONFIG_HOME="$1"
 export QT_QPA_PLATFORM=xcb  # `make test` sets offscreen for the other tests
 "$2" --screenshot "$3" --exit-report >"$1/stdout.txt" 2>"$1/stderr.txt" &
 pid=$!
@@ -39,6 +40,11 @@ xdotool key Return
 sleep 1.5
 xdotool key space
 sleep 3
+# Held from idle: the X server repeats the key; the batter only gets ready.
+xdotool keydown space
+sleep 1.5
+xdotool keyup space
+sleep 1.5
 kill -TERM $pid
 wait $pid
 )";
@@ -62,7 +68,7 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
 
     EXPECT_NE(out.find("title: ザルバト Ver"), std::string::npos) << out;
     EXPECT_NE(out.find("panel4: 残り: 9球"), std::string::npos) << "one ball was played\n" << out;
-    EXPECT_EQ(out.find("panel2: \n"), std::string::npos) << "the ball has a result\n" << out;
+    EXPECT_NE(out.find("panel1: いくぜっ！"), std::string::npos) << "the held space only readied\n" << out;
     EXPECT_TRUE(fs::exists(home / "ZEPHRON.INI")) << "the settings file is written at start-up";
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
@@ -154,6 +160,29 @@ TEST(Diagnose, TickAsksTheDesktopsBrokerOverDBus) {
 }
 #endif
 
+// A replay opened from the desktop (zephron FILE.rpy) while no game runs plays in the game.
+TEST(RealWindow, AReplayOpenedFromTheDesktopShowsInReplayMode) {
+    const fs::path home = fs::temp_directory_path() / ("zephron-open-replay-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::string play = std::string("'") + ZPSIM + "' --level 2 --games 1 --seed 5 --out '" +
+                             (home / "games").string() + "' >/dev/null";
+    ASSERT_EQ(std::system(play.c_str()), 0);
+    fs::path replay;
+    for (const auto& e : fs::directory_iterator(home / "games"))
+        replay = e.path();
+    ASSERT_FALSE(replay.empty());
+
+    const std::string run = "ZEPHRON_HOME='" + home.string() + "' XDG_CONFIG_HOME='" + home.string() +
+                            "' QT_QPA_PLATFORM=offscreen timeout -s TERM 4 '" + ZEPHRON_PROGRAM +
+                            "' --exit-report '" + replay.string() + "' >'" + (home / "out.txt").string() +
+                            "' 2>/dev/null";
+    [[maybe_unused]] const int ended = std::system(run.c_str());  // ended by the timeout's TERM
+    const std::string out = zephron::testing::readTextFile(home / "out.txt");
+    EXPECT_NE(out.find("＜リプレイモード＞"), std::string::npos) << out;
+    fs::remove_all(home);
+}
+
 TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
     const fs::path prefix = fs::temp_directory_path() / ("zephron-install-" + std::to_string(::getpid()));
     fs::remove_all(prefix);
@@ -163,8 +192,36 @@ TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
     EXPECT_TRUE(fs::exists(prefix / "bin/zephron"));
     EXPECT_TRUE(fs::exists(prefix / "share/icons/hicolor/scalable/apps/zephron.svg"));
     const std::string desktop = zephron::testing::readTextFile(prefix / "share/applications/zephron.desktop");
-    EXPECT_NE(desktop.find("Exec=zephron"), std::string::npos);
+    EXPECT_NE(desktop.find("Exec=zephron %f"), std::string::npos) << "files open with the game";
     EXPECT_NE(desktop.find("Icon=zephron"), std::string::npos);
+    for (const char* type : {"application/x-zephron-replay", "application/x-zephron-ranking",
+                             "application/x-zephron-pitcher", "application/x-zephron-pennant"}) {
+        EXPECT_NE(desktop.find(type), std::string::npos) << type;
+    }
+    const fs::path mime = prefix / "share/mime/packages/zephron-mime.xml";
+    const std::string types = zephron::testing::readTextFile(mime);
+    for (const char* glob : {"*.rpy", "*.rnk", "*.rk2", "*.pit", "*.sav"})
+        EXPECT_NE(types.find(std::string("pattern=\"") + glob + "\""), std::string::npos) << glob;
+    const fs::path metainfo = prefix / "share/metainfo/zephron.metainfo.xml";
+    EXPECT_TRUE(fs::exists(metainfo));
+    if (onPath("update-mime-database")) {
+        EXPECT_TRUE(fs::exists(prefix / "share/mime/application/x-zephron-replay.xml"))
+            << "make install refreshes the prefix's MIME database";
+    }
+    if (onPath("desktop-file-validate")) {
+        const fs::path entry = prefix / "share/applications/zephron.desktop";
+        EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0);
+    }
+    if (onPath("appstreamcli")) {
+        // The game's id is its program and desktop file name, not a reversed domain name.
+        const std::string validate =
+            "appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info '" +
+            metainfo.string() + "' >/dev/null";
+        EXPECT_EQ(std::system(validate.c_str()), 0);
+    }
+    if (onPath("xmllint")) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + mime.string() + "'").c_str()), 0);
+    }
     if (fs::exists(fs::path(ZEPHRON_SOURCE_ASSETS) / "pictures")) {
         EXPECT_TRUE(fs::exists(prefix / "share/zephron/pictures"));
     }

@@ -2,6 +2,7 @@
 // what OK, Cancel and Esc leave in the game.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTimer>
 
 #include "ui/training_dialog.h"
@@ -73,6 +74,12 @@ TEST_F(WindowTest, TrainingLevelThenCancelKeepsTheLevelAndTheStatusText) {
         d.levelOption(3)->click();
         EXPECT_EQ(d.kyushuLabel()->text(), "レベル３");
         EXPECT_FALSE(d.speedList()->isEnabled());
+        // Greyed like the other lists, not kept black.
+        const QColor grey = d.speedList()->palette().color(QPalette::Disabled, QPalette::Text);
+        EXPECT_NE(grey, QColor(Qt::black));
+        EXPECT_EQ(grey, d.findChild<QListWidget*>(QStringLiteral("lstStop"))
+                            ->palette()
+                            .color(QPalette::Disabled, QPalette::Text));
         d.cancelButton()->click();
     });
     window().menu().training->trigger();

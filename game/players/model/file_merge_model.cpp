@@ -46,8 +46,10 @@ FileDialogRequest FileMergeModel::dialog(const char* title) const {
 }
 
 FileDialogRequest FileMergeModel::baseDialog() const {
-    return dialog(kind_ == MergeKind::Ranking ? "元になるランキングファイルの指定"
-                                              : "元になるペナントデータファイルの指定");
+    FileDialogRequest request = dialog(kind_ == MergeKind::Ranking ? "元になるランキングファイルの指定"
+                                                                   : "元になるペナントデータファイルの指定");
+    request.newFileAllowed = true;  // a missing base file is created by the merge
+    return request;
 }
 
 FileDialogRequest FileMergeModel::addDialog() const {

@@ -91,6 +91,7 @@ FileDialogRequest FileSetModel::dialogFor(DataFile file) const {
     FileDialogRequest request = DialogStartAt(path(file), settings_.programFolder(), texts.defaultName);
     request.title = texts.title;
     request.filter = texts.filter;
+    request.newFileAllowed = true;  // a file named here that is missing is created when loaded
     return request;
 }
 

@@ -29,6 +29,8 @@ struct FileDialogRequest {
     std::string filter;  // "caption|patterns"
     std::string folder;  // UTF-8
     std::string fileName;
+    // The name may be one that does not exist yet (a file to be created).
+    bool newFileAllowed = false;
 };
 
 // The folder and name an open dialog starts with for `currentPath`: its own folder and name

@@ -34,7 +34,7 @@ DataWindow::DataWindow(GameEngine& engine, QWidget* parent)
         list->addWidget(new QLabel(QStringLiteral("点"), this), ball - 1, 2);
         pitches_[i] = new QLabel(this);
         pitches_[i]->setObjectName(QStringLiteral("lblKyushu_%1").arg(ball - 1));
-        pitches_[i]->setMinimumWidth(160);
+        FitLongestPitchName(pitches_[i]);
         list->addWidget(pitches_[i], ball - 1, 3);
     }
     for (int c = 0; c < 5; ++c) {

@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QPalette>
+#include <algorithm>
+
+#include "core/pitch_tables.h"
 
 using namespace zephron::core;
 
@@ -18,7 +22,10 @@ std::optional<std::string> ask(QWidget* parent, const FileDialogRequest& request
     QFileDialog dialog(parent, QString::fromStdString(request.title), startPath(request),
                        QtFilter(request.filter));
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const bool anyName = mode == QFileDialog::AcceptSave || request.newFileAllowed;
+    dialog.setFileMode(anyName ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (anyName)
+        dialog.setDefaultSuffix(DefaultSuffix(request.filter));
     // The game asks about replacing a file in its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -28,6 +35,14 @@ std::optional<std::string> ask(QWidget* parent, const FileDialogRequest& request
 
 }  // namespace
 
+QString DefaultSuffix(const std::string& filter) {
+    const QString text = QString::fromStdString(filter);
+    const qsizetype dot = text.indexOf(QStringLiteral("|*."));
+    if (dot < 0)
+        return {};
+    return text.mid(dot + 3).section(QLatin1Char(';'), 0, 0);
+}
+
 QString QtFilter(const std::string& filter) {
     const QString text = QString::fromStdString(filter);
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
@@ -35,7 +50,13 @@ QString QtFilter(const std::string& filter) {
         return text;
     QString patterns = text.mid(bar + 1);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return text.left(bar) + QStringLiteral(" (") + patterns + QStringLiteral(")");
+    QString caption = text.left(bar);
+    // The game's captions already name their patterns, "…(*.rpy)": Qt reads the last brackets,
+    // so they are replaced instead of repeated.
+    const qsizetype open = caption.lastIndexOf(QLatin1Char('('));
+    if (caption.endsWith(QLatin1Char(')')) && open > 0)
+        return caption.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
+    return caption + QStringLiteral(" (") + patterns + QStringLiteral(")");
 }
 
 std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogRequest& request) {
@@ -44,6 +65,28 @@ std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogRequest&
 
 std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogRequest& request) {
     return ask(parent, request, QFileDialog::AcceptSave);
+}
+
+void FitLongestPitchName(QWidget* label) {
+    static int widest = 0;
+    static QFont measuredWith;
+    if (widest == 0 || measuredWith != label->font()) {
+        const QFontMetrics metrics(label->font());
+        widest = 0;
+        for (int speed : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}) {
+            for (int stops = 0; stops <= 3; ++stops) {
+                for (int special = 0; special <= 9; ++special) {
+                    const PitchRecord pitch{static_cast<std::int16_t>(speed),
+                                            static_cast<std::int16_t>(stops),
+                                            static_cast<std::int16_t>(special)};
+                    const QString name = QString::fromStdString(PitchName(pitch));
+                    widest = std::max(widest, metrics.horizontalAdvance(name));
+                }
+            }
+        }
+        measuredWith = label->font();
+    }
+    label->setMinimumWidth(widest + 8);
 }
 
 QColor ClassColour(PointClass pointClass) {

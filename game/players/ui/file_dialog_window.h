@@ -16,11 +16,16 @@ namespace zephron::players {
 
 // "caption|*.a;*.b" as Qt writes a filter: "caption (*.a *.b)".
 QString QtFilter(const std::string& filter);
+// The extension a typed name without one gets: the filter's first pattern ("rnk").
+QString DefaultSuffix(const std::string& filter);
 
 // The open and save dialogs; nullopt when cancelled. The save dialog does not ask about an
 // existing file itself: the caller asks in the game's words.
 std::optional<std::string> AskOpenFile(QWidget* parent, const FileDialogRequest& request);
 std::optional<std::string> AskSaveFile(QWidget* parent, const FileDialogRequest& request);
+
+// Room for the longest pitch name a per-ball list can show, so no name is cut.
+void FitLongestPitchName(QWidget* label);
 
 QColor ClassColour(PointClass pointClass);
 QColor SwatchColour(core::Swatch swatch);

@@ -2,6 +2,8 @@
 // lists live here for the whole run. The roster is the engine's player source, the lists its
 // first observer of finished games, and the keys and menus open the part's windows.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +42,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
           window_(parts.window),
           prompter_(parts.prompter),
           programFolder_(parts.programFolder),
+          assetFolder_(parts.assetFolder),
           fileSet_(parts.settings, parts.prompter, &parts.window),
           roster_(parts.settings, parts.prompter, fileSet_),
           book_(parts.settings, parts.prompter, fileSet_),
@@ -49,11 +52,12 @@ class PlayersPart final : public PlayerSource, public GameObserver {
 
     void wire() {
         createFirstRunFiles();
-        // Start-up: the roster and both lists are read, the stored player becomes current.
-        if (roster_.load())
-            roster_.selectByCode(settings_.playerLookupCode());
+        // Start-up: both lists, then the roster, are read (a missing file is asked for in that
+        // order); the stored player becomes current.
         book_.load(RankingList::Ranking);
         book_.load(RankingList::AllTime);
+        if (roster_.load())
+            roster_.selectByCode(settings_.playerLookupCode());
         showCurrentPlayer();
 
         engine_.setPlayerSource(this);
@@ -119,7 +123,18 @@ class PlayersPart final : public PlayerSource, public GameObserver {
   private:
     // A new installation has empty data files at their default places, as the installer would
     // leave them; a file missing from a place the user chose goes through the file dialog.
+    // The face dialog opens in the program folder's "bmp": it starts with the shipped faces.
+    void shipFacePictures() const {
+        const QDir shipped(QDir(assetFolder_).filePath(QStringLiteral("bmp")));
+        const QDir faces(QDir(programFolder_).filePath(QStringLiteral("bmp")));
+        if (faces.exists() || !shipped.exists() || !QDir(programFolder_).mkdir(QStringLiteral("bmp")))
+            return;
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), faces.filePath(name));
+    }
+
     void createFirstRunFiles() {
+        shipFacePictures();
         for (int key : {setting::RankingPath, setting::AllTimeRankingPath, setting::PlayerFilePath}) {
             const std::string& path = settings_.text(key);
             if (path != settings_.defaultText(key) || fileExists(path))
@@ -245,6 +260,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     MainWindow& window_;
     Prompter& prompter_;
     QString programFolder_;
+    QString assetFolder_;
     QtFileSetOpener fileSet_;
     PlayerRoster roster_;
     RankingBook book_;

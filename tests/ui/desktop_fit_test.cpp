@@ -1,0 +1,70 @@
+// What a player of today expects of the desktop: Qt's own dialogs in Japanese, and a zoom
+// choice kept outside the game's settings file that scales the next start.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "kit/display_zoom.h"
+#include "kit/japanese_qt.h"
+#include "window_fixture.h"
+
+namespace zephron::ui {
+namespace {
+
+TEST(JapaneseQtTexts, MessageBoxAndFileDialogSpeakJapanese) {
+    ASSERT_TRUE(kit::InstallJapaneseQtTexts(*qApp))
+        << "scripts/install-deps.sh installs qt6-translations-l10n";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("よろしいですか？"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")))
+        << box.button(QMessageBox::No)->text().toStdString();
+
+    QFileDialog dialog(nullptr, QStringLiteral("リプレイデータの読み込み"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList texts;
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>())
+        texts << b->text();
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("キャンセル"))) << texts.join(' ').toStdString();
+}
+
+TEST_F(WindowTest, ZoomChoiceIsKeptOutsideTheSettingsFileForTheNextStart) {
+    QAction* twoHundred = window().findChild<QAction*>(QStringLiteral("mnuZoom_3"));
+    ASSERT_NE(twoHundred, nullptr);
+    EXPECT_EQ(twoHundred->text(), QStringLiteral("200%"));
+    EXPECT_TRUE(window().findChild<QAction*>(QStringLiteral("mnuZoom_0"))->isChecked()) << "100% at first";
+
+    twoHundred->trigger();
+    EXPECT_EQ(kit::StoredZoomPercent(), 200);
+    EXPECT_TRUE(QFileInfo::exists(kit::ZoomSettingsFile()));
+    EXPECT_TRUE(twoHundred->isChecked());
+    EXPECT_TRUE(stored_.empty()) << "ZEPHRON.INI keeps only its own records";
+    auto* note = window().findChild<QMessageBox*>(QStringLiteral("zoomNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("200%")));
+    note->close();
+
+    // The next start: the window shows the choice and Qt is told to scale by it.
+    MainWindow again(engine(), pictures_, WindowEnvironment{});
+    again.load(DisplayChoices{});
+    EXPECT_TRUE(again.findChild<QAction*>(QStringLiteral("mnuZoom_3"))->isChecked());
+    const QByteArray before = qgetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
+    EXPECT_DOUBLE_EQ(kit::ApplyStoredZoom(), 2.0);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+    qputenv("QT_SCALE_FACTOR", "1.5");  // the user's own setting wins
+    EXPECT_DOUBLE_EQ(kit::ApplyStoredZoom(), 1.0);
+    EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5"));
+    if (before.isEmpty())
+        qunsetenv("QT_SCALE_FACTOR");
+    else
+        qputenv("QT_SCALE_FACTOR", before);
+
+    EXPECT_FALSE(kit::StoreZoomPercent(175)) << "only the offered choices";
+    EXPECT_TRUE(kit::StoreZoomPercent(100));
+}
+
+}  // namespace
+}  // namespace zephron::ui
