@@ -103,7 +103,8 @@ void GameEngine::ResetGame() {
 }
 
 bool GameEngine::AbandonBall() {
-    const bool onItsWay = s_.windingUp == 1 || s_.tickPhase != 0 || s_.ballInPlay == 1 || oneBallWait_ != 0;
+    const bool onItsWay = s_.windingUp == 1 || s_.tickPhase != TickPhase::Idle ||
+                          s_.ballInPlay == BallInPlay::Pitching || oneBallWait_ != 0;
     if (!onItsWay)
         return false;
     io_.scheduler.cancel(windup_);
@@ -112,8 +113,8 @@ bool GameEngine::AbandonBall() {
     oneBallWait_ = 0;
     MMTimerStop();
     s_.windingUp = 0;
-    s_.tickPhase = 0;
-    s_.ballInPlay = 0;
+    setTickPhase(TickPhase::Idle);
+    setBallInPlay(BallInPlay::None);
     s_.swung = 0;
     s_.batterReady = 0;
     s_.batterFrame = 0;

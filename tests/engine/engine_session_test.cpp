@@ -140,7 +140,7 @@ TEST_F(EngineTest, ANewGameChosenWhileABallIsOnItsWayStartsClean) {
         tap();
         tap();
         if (!c.inWindup) {
-            ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == 1; }, 5000));
+            ASSERT_TRUE(clock.runUntil([&] { return state().tickPhase == TickPhase::Flying; }, 5000));
         }
         if (c.training && !c.inWindup) {
             engine.characterKey('1');
@@ -150,12 +150,12 @@ TEST_F(EngineTest, ANewGameChosenWhileABallIsOnItsWayStartsClean) {
 
         EXPECT_EQ(state().gameMode, core::ModeIndividual);
         EXPECT_EQ(state().level, 1);
-        EXPECT_EQ(state().ballInPlay, 0);
+        EXPECT_EQ(state().ballInPlay, BallInPlay::None);
         EXPECT_EQ(state().windingUp, 0);
         EXPECT_EQ(visibleBalls(), 0);
         clock.advance(5000);
         EXPECT_EQ(state().ballsLeft, 10) << "the old ball is not counted";
-        EXPECT_EQ(state().tickPhase, 0);
+        EXPECT_EQ(state().tickPhase, TickPhase::Idle);
         EXPECT_EQ(state().batterReady, 0) << "the next press readies the first ball";
 
         tap();

@@ -218,14 +218,15 @@ TEST_F(WindowTest, HeldSpaceWithUnmarkedRepeatPairsNeitherThrowsNorSwings) {
 
     holdSpace(1500);
     EXPECT_EQ(state().batterReady, 1);
-    EXPECT_EQ(state().ballInPlay, 0) << "held from idle: ready, but not thrown";
+    EXPECT_EQ(state().ballInPlay, BallInPlay::None) << "held from idle: ready, but not thrown";
     EXPECT_EQ(window().panel(1)->text(), "いくぜっ！");
 
     now += 300;
     holdSpace(1500);  // throws, then is held through the windup and the flight
-    EXPECT_EQ(state().ballInPlay, 1);
+    EXPECT_EQ(state().ballInPlay, BallInPlay::Pitching);
     EXPECT_EQ(state().swung, 0) << "no swing without a second press";
-    ASSERT_TRUE(runUntil([&] { return state().ballInPlay == 0 && state().tickPhase == 0; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return state().ballInPlay == BallInPlay::None && state().tickPhase == TickPhase::Idle; }));
     EXPECT_EQ(state().ballsLeft, 9);
 }
 
