@@ -1,6 +1,7 @@
 #include "app/parts.h"
 
 #include "network/ui/network_part.h"
+#include "pennant/ui/pennant_part.h"
 #include "players/ui/players_part.h"
 #include "records/ui/records_part.h"
 
@@ -14,6 +15,7 @@ std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
              &players::WirePlayersAndRankings,
              &records::WirePersonalRecords,
              &network::WireNetworkMatch,
+             &pennant::WirePennantLeague,
          })
         wired.push_back(wire(parts));
     return wired;
