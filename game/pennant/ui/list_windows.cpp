@@ -26,6 +26,7 @@ LineListDialog::LineListDialog(const QString& title, const QString& header, cons
     act_ = new QPushButton(QStringLiteral("第---") + verb_);
     act_->setObjectName(QStringLiteral("cmdStart"));
     act_->setEnabled(false);
+    act_->setDefault(true);
     back_ = new QPushButton(QStringLiteral("戻る"));
     back_->setObjectName(QStringLiteral("cmdBack"));
     buttons->addStretch();
@@ -115,6 +116,7 @@ KekkaWindow::KekkaWindow(int matchNumber, const std::vector<PennantEntry>& entri
     layout->addLayout(grid);
     auto* back = new QPushButton(QStringLiteral("戻る"));
     back->setObjectName(QStringLiteral("cmdBack"));
+    back->setDefault(true);
     connect(back, &QPushButton::clicked, this, [this] {
         closing_ = true;
         accept();

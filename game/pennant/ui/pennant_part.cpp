@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -312,6 +313,9 @@ class PennantPart final : public GameObserver {
         turns_->follow();
         showBatter();
         renderMatch();
+        // Beside the game, so that the live ranking stays in view while the balls fly.
+        sub_->adjustSize();
+        sub_->move(window_.frameGeometry().topRight() + QPoint(8, 0));
         sub_->show();
         window_.syncView();
         window_.raise();

@@ -179,6 +179,10 @@ void SetteiWindow::setUp() {
     if (!lottery_.perPlayer()) {
         // Everyone plays one level: all boxes show it; then the comments row by row.
         spinLevel(-1, 0, [this] {
+            if (comments_.empty()) {
+                finish();
+                return;
+            }
             auto next = std::make_shared<std::function<void(int)>>();
             *next = [this, next](int row) {
                 if (row >= participants_) {
