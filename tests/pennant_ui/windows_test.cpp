@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/virtual_clock.h"
 #include "pennant/model/pennant_rules.h"
 #include "pennant/model/pennant_session.h"
+#include "pennant/ui/handy_window.h"
 #include "pennant/ui/legue_window.h"
 #include "pennant/ui/list_windows.h"
+#include "pennant/ui/lkojin_window.h"
 #include "pennant/ui/lmain_window.h"
 #include "pennant/ui/lsub_window.h"
 #include "pennant/ui/settei_window.h"
@@ -295,6 +298,72 @@ TEST_F(PennantWindowsTest, TheSettingsWindowForwardsChoicesAndShowsWarnings) {
     EXPECT_EQ(window.result()->participantCodes, std::vector<int>{3});
     EXPECT_EQ(window.result()->header.matchCount, 3);
     EXPECT_EQ(window.result()->header.levelSplit, '1');
+}
+
+TEST_F(PennantWindowsTest, TheHandicapDialogProposesChecksAndWritesThePlayerFile) {
+    Standings standings;
+    StandingRow taro;
+    taro.playerCode = 2;
+    taro.runsBattedIn = 900;  // 450 a match
+    StandingRow hanako;
+    hanako.playerCode = 3;
+    hanako.rosterPosition = 1;
+    hanako.runsBattedIn = 500;  // 250 a match, less her handicap of 20
+    standings.rows = {taro, hanako};
+    const PlayerDirectory players = ReadPlayerDirectory(playerPath);
+    HandicapModel model(standings, 2, players, prompter);
+    HandyWindow window(model, playerPath, {});
+    EXPECT_EQ(window.averageLabel(0)->text(), QStringLiteral("450"));
+    EXPECT_EQ(window.averageLabel(1)->text(), QStringLiteral("230"));
+    EXPECT_EQ(window.box(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(window.box(1)->text(), QStringLiteral("220"));
+    EXPECT_FALSE(window.box(2)->isVisibleTo(&window));
+
+    // Letters are refused; a fifth digit only over a selection.
+    window.box(1)->setFocus();
+    window.box(1)->setCursorPosition(3);
+    QTest::keyClick(window.box(1), Qt::Key_A);
+    QTest::keyClick(window.box(1), Qt::Key_5);
+    EXPECT_EQ(window.box(1)->text(), QStringLiteral("2205"));
+    QTest::keyClick(window.box(1), Qt::Key_7);
+    EXPECT_EQ(window.box(1)->text(), QStringLiteral("2205"));
+
+    // Out of range: the dialog stays and nothing is written.
+    prompter.nextAnswer = core::MessageAnswer::Yes;
+    window.changeButton()->click();
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, "設定できるハンデは0～1000の範囲です");
+    EXPECT_EQ(ReadPlayerDirectory(playerPath).handicaps.at(3), 20);
+
+    window.box(1)->setText(QStringLiteral("220"));
+    window.changeButton()->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.shown.back().text, "プレーヤーのハンデを変更しました");
+    EXPECT_EQ(ReadPlayerDirectory(playerPath).handicaps.at(3), 220);
+    EXPECT_EQ(ReadPlayerDirectory(playerPath).handicaps.at(2), 0);
+}
+
+TEST_F(PennantWindowsTest, ThePerPlayerWindowShowsTheChosenPlayer) {
+    Standings standings;
+    standings.levels[2].games[4] = 2;
+    standings.levels[2].wins[4] = 1;
+    standings.levels[3].games[4] = 1;
+    PennantHeader header;
+    std::vector<int> asked;
+    LKojinWindow window({{2, "太郎"}, {3, "花子"}}, [&](int code) {
+        asked.push_back(code);
+        return KojinFor(standings, header, code, std::nullopt);
+    });
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("個人データの表示"));
+    EXPECT_EQ(asked, std::vector<int>{2});
+    EXPECT_EQ(window.cell(3, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.cell(3, 3)->text(), QStringLiteral("500"));
+    EXPECT_EQ(window.cell(0, 0)->text(), QStringLiteral("--"));
+    EXPECT_EQ(window.correctionLabel()->text(), QStringLiteral("------"));
+    EXPECT_FALSE(window.crownLabel()->isVisibleTo(&window));
+    window.playerBox()->setCurrentIndex(1);
+    EXPECT_EQ(asked.back(), 3);
+    EXPECT_EQ(window.cell(3, 0)->text(), QStringLiteral("1"));
 }
 
 }  // namespace
