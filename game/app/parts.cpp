@@ -1,6 +1,7 @@
 #include "app/parts.h"
 
 #include "network/ui/network_part.h"
+#include "pennant/ui/pennant_part.h"
 #include "pitchers/ui/pitchers_part.h"
 #include "players/ui/players_part.h"
 #include "records/ui/records_part.h"
@@ -16,6 +17,7 @@ std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
              &records::WirePersonalRecords,
              &network::WireNetworkMatch,
              &pitchers::WireOriginalPitchers,
+             &pennant::WirePennantLeague,
          })
         wired.push_back(wire(parts));
     return wired;

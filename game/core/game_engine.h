@@ -66,6 +66,7 @@ class GameEngine {
     // The plug-in points (game_plugins.h). The engine does not own what is plugged in, and an
     // empty point keeps the plain individual game: the visitor bats, nothing is kept.
     void setPlayerSource(PlayerSource* source) { players_ = source; }
+    PlayerSource* playerSource() const { return players_; }
     void setPitchSource(PitchSource* source) { pitches_ = source; }
     void setStampSource(StampSource* source) { stamps_ = source; }
     void setSettingsKeeper(SettingsKeeper* keeper);

@@ -111,8 +111,9 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     // The rankings hear of every finished game first.
     bool isRepeatOfLastRanked(const GameEngine&) override { return ranking_.isSameAsLastRanked(); }
     void gameFinished(const GameEngine& engine) override {
-        const PlayerRecord& p = roster_.current();
-        ranking_.rankGame({p.playerName, p.handicap, engine.scoreHandicapApplied(), engine.today()});
+        // The batter of the game: in a league each turn's player, not the chosen one.
+        const Batter b = engine.currentBatter();
+        ranking_.rankGame({b.name, b.handicap, engine.scoreHandicapApplied(), engine.today()});
     }
     void replayBallSettled(const GameEngine&) override {
         if (rankingWindow_)
