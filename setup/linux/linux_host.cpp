@@ -259,6 +259,10 @@ FileResult LinuxHost::CreatePrivateFolder(const std::string& path) {
 }
 
 FileResult LinuxHost::CopyFile(const std::string& source, const std::string& destination) {
+    // The System folder always exists where scripts were written for; here it may not yet.
+    if (!folders_.system.empty() && WithTrailingSeparator(FolderPart(destination)) == folders_.system) {
+        CreateFolders(folders_.system);
+    }
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return ErrorResult(errno);
@@ -520,6 +524,11 @@ void LinuxHost::TidyUp() {
     unlink((folders_.windows + "UNVNTSTP").c_str());
     unlink((folders_.windows + "VNTSETUP.lock").c_str());
     rmdir(folders_.windows.c_str());
+    // The stand-ins for Program Files and the System folder in the home go when they are empty.
+    if (!environment_.root) {
+        rmdir(folders_.programFiles.c_str());
+        rmdir(folders_.system.c_str());
+    }
 }
 
 }  // namespace zephron::setup
