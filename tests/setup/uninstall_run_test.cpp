@@ -302,6 +302,7 @@ TEST_F(UninstallRunTest, AConfirmedFileAnsweredNoStaysAndTheFolderIsReported) {
     Dist("KEEP.TXT", "kept: only the first two options count");
     Install(sandbox_.Dist().string());
     WriteFile(App("Gamma") + "GAMMA.INI", "made by the program");
+    fs::remove(App("Gamma") + "PLAIN.TXT");  // gone before the uninstall: reported
 
     ui_.answer = [](const Message& message) {
         return message.title == "ファイル削除の確認"
@@ -323,9 +324,10 @@ TEST_F(UninstallRunTest, AConfirmedFileAnsweredNoStaysAndTheFolderIsReported) {
     EXPECT_FALSE(fs::exists(App("Gamma") + "PLAIN.TXT"));
     EXPECT_FALSE(fs::exists(App("Gamma") + "GAMMA.INI")) << "the *.INI box was checked";
     EXPECT_FALSE(fs::exists(App("Gamma") + "UNSETUP.INI"));
-    EXPECT_EQ(run.Failures(), 1);
+    EXPECT_EQ(run.Failures(), 2);
     EXPECT_EQ(run.FailureLog(),
-              "<SetupFolder> " + App("Gamma") +
+              "<File> " + App("Gamma") + "PLAIN.TXT\nNo such file or directory\n\n<SetupFolder> " +
+                  App("Gamma") +
                   "\nフォルダにファイルが残っているため，セットアップフォルダを削除できませんでした．"
                   "エクスプローラなどから，直接削除してください．\n");
     EXPECT_TRUE(ui_.AskedWithTitle("警告"));
@@ -395,6 +397,42 @@ TEST_F(UninstallRunTest, ShortcutsRegistryValuesIniEntriesAndAssociationsFollowT
     EXPECT_EQ(ProfileFile::Parse(ReadFile(app + "UNSETUP.INI")).Get("RestoreRelate", "Key1"), "dlt,");
     EXPECT_EQ(ProfileFile::Parse(ReadFile(app + "UNSETUP.INI")).NumberedList("DeleteShortCut", "File").size(),
               3u);
+}
+
+TEST_F(UninstallRunTest, KeepAllKeepsEveryLaterSharedFileWithoutAsking) {
+    Dist("SETUP.INI",
+         "[Title]\nSetup=Epsilon\n[Extend]\nSetupSpeed=1\n[DefaultFolder]\nFolder=(Prg)\\Epsilon\n"
+         "[CopyFile]\nFile1=(Sys)\\ONE.DAT,/S\nFile2=(Sys)\\TWO.DAT,/S\n");
+    Dist("ONE.DAT", "1");
+    Dist("TWO.DAT", "2");
+    Install(sandbox_.Dist().string());
+    ui_.answer = [](const Message& message) {
+        return message.buttons == Buttons::DeleteOrKeep ? Answer::KeepAll : Answer::Ok;
+    };
+    ui_.asked.clear();
+    Uninstall(App("Epsilon") + "UNSETUP.INI");
+    EXPECT_EQ(std::count_if(ui_.asked.begin(), ui_.asked.end(),
+                            [](const Message& message) { return message.buttons == Buttons::DeleteOrKeep; }),
+              1);
+    EXPECT_TRUE(fs::exists(sandbox_.HomeText() + ".local/lib/ONE.DAT"));
+    EXPECT_TRUE(fs::exists(sandbox_.HomeText() + ".local/lib/TWO.DAT"));
+    EXPECT_FALSE(SharedCount(sandbox_.HomeText() + ".local/lib/TWO.DAT"));
+    EXPECT_FALSE(fs::exists(App("Epsilon")));
+}
+
+TEST(UninstallOptionTest, TheLogsCheckBoxValueSetsTheBoxes) {
+    const UninstallChoice all = ParseUninstallOption("DeleteAll");
+    EXPECT_TRUE(all.deleteAllMode);
+    EXPECT_TRUE(all.checked.desktop);
+    const UninstallChoice flags = ParseUninstallOption("1,0,1,1");
+    EXPECT_FALSE(flags.deleteAllMode);
+    EXPECT_TRUE(flags.checked.desktop);
+    EXPECT_FALSE(flags.checked.startMenu);
+    EXPECT_TRUE(flags.checked.startup);
+    EXPECT_TRUE(flags.checked.sendTo);
+    // The exact word only; anything else is read as flags.
+    EXPECT_FALSE(ParseUninstallOption("deleteall").deleteAllMode);
+    EXPECT_FALSE(ParseUninstallOption("").checked.desktop);
 }
 
 TEST(DesktopEntriesTest, MimeAppsEditsKeepEveryOtherByte) {
