@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz format install clean
+.PHONY: all deps configure build run test bench fuzz format install dist clean
 
 all: build
 
@@ -39,6 +39,10 @@ format:
 PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The folder that installs the game for one person: $(BUILD)/dist (run its `setup`).
+dist: build
+	@cmake --build $(BUILD) --target dist
 
 clean:
 	@rm -rf $(BUILD) build-fuzz

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,10 +31,12 @@ namespace fs = std::filesystem;
 
 FileResult ErrorResult(int error) {
     FileResult result;
-    result.error = error == EEXIST    ? FileError::AlreadyExists
-                   : error == ENOENT  ? FileError::NotFound
-                   : error == ETXTBSY ? FileError::SharingViolation
-                                      : FileError::Other;
+    result.error = error == EEXIST                       ? FileError::AlreadyExists
+                   : error == ENOENT                     ? FileError::NotFound
+                   : error == ETXTBSY                    ? FileError::SharingViolation
+                   : error == ENOTEMPTY                  ? FileError::NotEmpty
+                   : (error == EACCES || error == EPERM) ? FileError::AccessDenied
+                                                         : FileError::Other;
     result.text = std::strerror(error);
     return result;
 }
@@ -127,8 +130,26 @@ SystemFolders LinuxFolders(const LinuxEnvironment& environment) {
     return folders;
 }
 
+DesktopPlaces LinuxDesktopPlaces(const LinuxEnvironment& environment) {
+    const std::optional<std::string> homeVariable = AbsoluteVariable(environment, "HOME");
+    const std::string home = homeVariable ? WithTrailingSeparator(*homeVariable) : std::string("/");
+    const auto xdg = [&](const char* name, const char* fallback) -> std::string {
+        if (const std::optional<std::string> value = AbsoluteVariable(environment, name)) {
+            return WithTrailingSeparator(*value);
+        }
+        return home + fallback;
+    };
+    const std::string data = xdg("XDG_DATA_HOME", ".local/share/");
+    DesktopPlaces places;
+    places.applications = data + "applications/";
+    places.mime = data + "mime/";
+    places.mimeApps = xdg("XDG_CONFIG_HOME", ".config/") + "mimeapps.list";
+    return places;
+}
+
 LinuxHost::LinuxHost(LinuxEnvironment environment) : environment_(std::move(environment)) {
     folders_ = LinuxFolders(environment_);
+    desktop_ = LinuxDesktopPlaces(environment_);
     // The installer's own state folder exists from the start: its settings and registry live there.
     if (!folders_.windows.empty()) {
         std::error_code error;
@@ -238,6 +259,10 @@ FileResult LinuxHost::CreatePrivateFolder(const std::string& path) {
 }
 
 FileResult LinuxHost::CopyFile(const std::string& source, const std::string& destination) {
+    // The System folder always exists where scripts were written for; here it may not yet.
+    if (!folders_.system.empty() && WithTrailingSeparator(FolderPart(destination)) == folders_.system) {
+        CreateFolders(folders_.system);
+    }
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return ErrorResult(errno);
@@ -413,6 +438,97 @@ std::string LinuxHost::ProgramPath() {
 
 Registry& LinuxHost::SystemRegistry() {
     return *registry_;
+}
+
+std::string LinuxHost::MakeShortcut(const ShortcutRequest& request) {
+    return WriteShortcutEntry(request);
+}
+
+std::string LinuxHost::CurrentAssociation(const FileAssociation& association) {
+    return CurrentDefault(desktop_, association.contentType);
+}
+
+bool LinuxHost::Associate(const FileAssociation& association) {
+    return RegisterAssociation(desktop_, association);
+}
+
+void LinuxHost::RestoreAssociation(const std::string& extension, const std::string& previous) {
+    UndoAssociation(desktop_, extension, previous);
+}
+
+void LinuxHost::AddUninstallEntry(const std::string& key, const std::string& displayName,
+                                  const std::string& uninstaller, const std::string& log) {
+    WriteUninstallEntry(desktop_, key, displayName, uninstaller, log);
+}
+
+void LinuxHost::RemoveUninstallEntry(const std::string& key) {
+    unlink(UninstallEntryPath(desktop_, key).c_str());
+}
+
+FileResult LinuxHost::DeleteFiles(const std::string& pattern) {
+    const std::string name = FileNamePart(pattern);
+    if (name.find_first_of("*?") == std::string::npos) {
+        return RemoveFile(pattern);
+    }
+    // Wildcards match names without regard to case, as the system they were written for does.
+    const std::string folder = FolderPart(pattern);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "/" : folder, error)) {
+        const std::string candidate = entry.path().filename().string();
+        if (!entry.is_directory(error) && fnmatch(name.c_str(), candidate.c_str(), FNM_CASEFOLD) == 0) {
+            unlink(entry.path().c_str());
+        }
+    }
+    return {};
+}
+
+FileResult LinuxHost::RemoveFolder(const std::string& path) {
+    if (rmdir(path.c_str()) != 0) {
+        return ErrorResult(errno == EEXIST ? ENOTEMPTY : errno);
+    }
+    return {};
+}
+
+void LinuxHost::UnregisterComponent(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return;
+    }
+    using Entry = long (*)();
+    if (const auto entry = reinterpret_cast<Entry>(dlsym(library, "DllUnregisterServer"))) {
+        entry();
+    }
+    dlclose(library);
+}
+
+void LinuxHost::SetCurrentFolder(const std::string& path) {
+    if (chdir(path.c_str()) != 0) {
+        // Staying where we are only matters if that is the install folder; it is removed by path.
+        return;
+    }
+}
+
+void LinuxHost::TidyUp() {
+    if (folders_.windows.empty()) {
+        return;
+    }
+    // With no install left that needs it, the state folder holds only the uninstaller and the
+    // lock: all three go, so that an uninstall leaves the home folder as it found it.
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders_.windows, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "UNVNTSTP" && name != "VNTSETUP.lock") {
+            return;
+        }
+    }
+    unlink((folders_.windows + "UNVNTSTP").c_str());
+    unlink((folders_.windows + "VNTSETUP.lock").c_str());
+    rmdir(folders_.windows.c_str());
+    // The stand-ins for Program Files and the System folder in the home go when they are empty.
+    if (!environment_.root) {
+        rmdir(folders_.programFiles.c_str());
+        rmdir(folders_.system.c_str());
+    }
 }
 
 }  // namespace zephron::setup

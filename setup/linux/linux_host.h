@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/linux/desktop_entries.h"
 #include "setup/model/host.h"
 
 namespace zephron::setup {
@@ -22,6 +23,8 @@ struct LinuxEnvironment {
 
 // The folder table; empty Windows/System folders when HOME is not set (for a normal user).
 SystemFolders LinuxFolders(const LinuxEnvironment& environment);
+// Where the desktop keeps menu entries, MIME packages and default programs.
+DesktopPlaces LinuxDesktopPlaces(const LinuxEnvironment& environment);
 
 class LinuxHost : public Host {
   public:
@@ -53,10 +56,25 @@ class LinuxHost : public Host {
     bool OfferRestart() override;
     std::string ProgramPath() override;
     Registry& SystemRegistry() override;
+    std::string MakeShortcut(const ShortcutRequest& request) override;
+    std::string CurrentAssociation(const FileAssociation& association) override;
+    bool Associate(const FileAssociation& association) override;
+    void RestoreAssociation(const std::string& extension, const std::string& previous) override;
+    void AddUninstallEntry(const std::string& key, const std::string& displayName,
+                           const std::string& uninstaller, const std::string& log) override;
+    void RemoveUninstallEntry(const std::string& key) override;
+    FileResult DeleteFiles(const std::string& pattern) override;
+    FileResult RemoveFolder(const std::string& path) override;
+    void UnregisterComponent(const std::string& path) override;
+    void SetCurrentFolder(const std::string& path) override;
+    void TidyUp() override;
+
+    const DesktopPlaces& Desktop() const { return desktop_; }
 
   private:
     LinuxEnvironment environment_;
     SystemFolders folders_;
+    DesktopPlaces desktop_;
     std::unique_ptr<RegistryFile> registry_;
     int lockFile_ = -1;
 };

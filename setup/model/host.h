@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "setup/model/registry.h"
 
@@ -31,7 +32,7 @@ struct SystemFolders {
     std::string commonStartup;
 };
 
-enum class FileError { None, AlreadyExists, NotFound, SharingViolation, Other };
+enum class FileError { None, AlreadyExists, NotFound, SharingViolation, NotEmpty, AccessDenied, Other };
 
 struct FileResult {
     FileError error = FileError::None;
@@ -45,6 +46,26 @@ struct Expansion {
     bool ok = false;
     std::string recordedName;  // the original file name the compressed file records
     std::string errorText;
+};
+
+// A shortcut as the script asks for it (paths already expanded, host separators).
+struct ShortcutRequest {
+    std::string path;  // where the shortcut goes, as the script names it
+    std::string target;
+    std::string arguments;
+    std::string workingFolder;  // existing folder (the target's folder when none was given)
+};
+
+// One file-type association: files ending in "." + extension open with the program.
+struct FileAssociation {
+    std::string extension;    // without the dot
+    std::string description;  // the type's name for people
+    std::string contentType;  // the MIME type the desktop knows the files by
+    std::string verb;
+    std::string program;
+    std::vector<std::string> arguments;  // "%1" stands for the file
+    std::string commandLine;             // the program (quoted when it holds a space) and the arguments
+    std::string iconIndex;
 };
 
 class Host {
@@ -91,6 +112,33 @@ class Host {
     virtual std::string ProgramPath() = 0;
 
     virtual Registry& SystemRegistry() = 0;
+
+    // Makes the shortcut and returns the path of the file it became (recorded for the
+    // uninstaller even when it could not be made).
+    virtual std::string MakeShortcut(const ShortcutRequest& request) = 0;
+
+    // The program that opens files of this extension now, in the form RestoreAssociation
+    // takes back; empty when there is none.
+    virtual std::string CurrentAssociation(const FileAssociation& association) = 0;
+    virtual bool Associate(const FileAssociation& association) = 0;
+    // Undoes Associate: `previous` (as CurrentAssociation gave it before the first install)
+    // opens the files again, or nothing when it is empty.
+    virtual void RestoreAssociation(const std::string& extension, const std::string& previous) = 0;
+
+    // The entry of the desktop that starts the uninstaller with the log ("… のアンインストール").
+    virtual void AddUninstallEntry(const std::string& key, const std::string& displayName,
+                                   const std::string& uninstaller, const std::string& log) = 0;
+    virtual void RemoveUninstallEntry(const std::string& key) = 0;
+
+    // Uninstalling: deletes the files a path names, "*" and "?" allowed in its last part.
+    virtual FileResult DeleteFiles(const std::string& pattern) = 0;
+    // Removes one folder; fails with NotEmpty while anything is in it.
+    virtual FileResult RemoveFolder(const std::string& path) = 0;
+    // Calls the component's DllUnregisterServer when it has one (failures are silent).
+    virtual void UnregisterComponent(const std::string& path) = 0;
+    virtual void SetCurrentFolder(const std::string& path) = 0;
+    // After an uninstall: the installer's own state that no install needs any longer goes.
+    virtual void TidyUp() = 0;
 };
 
 }  // namespace zephron::setup

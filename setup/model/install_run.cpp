@@ -1,5 +1,7 @@
 #include "setup/model/install_run.h"
 
+#include "setup/model/install_run_awaiters.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -15,90 +17,12 @@ namespace {
 
 constexpr const char* kSharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr const char* kUninstallKeys = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const char* kRefusedPath =
-    "セットアップの対象となるフォルダの外を指しているため，処理しませんでした．";
+constexpr const char* kRefusedPath = kRefusedPathText;
 constexpr const char* kCannotContinue = "セットアップを続行できませんでした．";
 const Message kStopped{"セットアップ中止", kCannotContinue, Buttons::Ok, Icon::Error};
 const Message kCancelled{"致命的エラー", kCannotContinue, Buttons::Ok, Icon::Error};
 
 }  // namespace
-
-// A pause of some milliseconds on the scheduler. As the end of a step it first checks the
-// abort signal (no pause when it is set) and tells the run whether to end.
-class InstallRun::Pause {
-  public:
-    Pause(InstallRun& run, int milliseconds, bool endOfStep)
-        : run_(run), milliseconds_(milliseconds), endOfStep_(endOfStep) {}
-    bool await_ready() const { return endOfStep_ && run_.Stopped(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        run_.scheduler_.After(milliseconds_, [alive = std::weak_ptr<bool>(run_.alive_), handle] {
-            if (alive.lock()) {
-                handle.resume();
-            }
-        });
-    }
-    bool await_resume() const { return endOfStep_ && run_.Stopped(); }
-
-  private:
-    InstallRun& run_;
-    int milliseconds_;
-    bool endOfStep_;
-};
-
-// A message box; resumes the run with the answer, at once when it was given synchronously.
-// The awaiter holds nothing that needs destroying: the answer is kept by the run (one question
-// of the run is open at a time).
-class InstallRun::Question {
-  public:
-    Question(InstallRun& run, const Message& message) : run_(run), message_(&message) {}
-    bool await_ready() const { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) {
-        const std::uint64_t number = ++run_.questionNumber_;
-        run_.questionAnswered_ = false;
-        run_.questionSuspended_ = false;
-        InstallRun* run = &run_;
-        run_.ui_.Ask(*message_,
-                     [run, number, handle, alive = std::weak_ptr<bool>(run_.alive_)](Answer answer) {
-                         if (!alive.lock() || run->questionNumber_ != number || run->questionAnswered_) {
-                             return;
-                         }
-                         run->questionAnswer_ = answer;
-                         run->questionAnswered_ = true;
-                         if (run->questionSuspended_) {
-                             handle.resume();
-                         }
-                     });
-        if (run_.questionAnswered_) {
-            return false;
-        }
-        run_.questionSuspended_ = true;
-        return true;
-    }
-    Answer await_resume() const { return run_.questionAnswer_; }
-
-  private:
-    InstallRun& run_;
-    const Message* message_;
-};
-
-// The failure view of the main window, until "続行(&C)" is pressed.
-class InstallRun::FailureView {
-  public:
-    explicit FailureView(InstallRun& run) : run_(run) {}
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        run_.ui_.ShowFailureDetails("作成・コピー処理失敗　詳細表示", run_.failureLog_,
-                                    [handle, alive = std::weak_ptr<bool>(run_.alive_)] {
-                                        if (alive.lock()) {
-                                            handle.resume();
-                                        }
-                                    });
-    }
-    void await_resume() const {}
-
-  private:
-    InstallRun& run_;
-};
 
 InstallRun::InstallRun(Host& host, Scheduler& scheduler, InstallUi& ui, SetupSession& session,
                        RunOptions options)
@@ -147,6 +71,7 @@ Task InstallRun::Run() {
     Status("セットアップを開始します．．．");
     co_await Wait(1000);
     Status("セットアップの情報を作成しています．．．");
+    ReadAssociations();
     if (co_await EndOfStep()) {
         co_return;
     }
@@ -195,10 +120,24 @@ Task InstallRun::Run() {
         co_return;
     }
 
-    // Shortcuts, registry values, INI entries and associations are made by a later part of the
-    // installer; the two delete lists are collected here.
+    co_await MakeShortcuts();
+    if (Stopped() || co_await EndOfStep()) {
+        co_return;
+    }
+    WriteRegistryValues();
+    if (co_await EndOfStep()) {
+        co_return;
+    }
+    WriteIniEntries();
+    if (co_await EndOfStep()) {
+        co_return;
+    }
     CollectDeleteLists();
     if (co_await EndOfStep()) {
+        co_return;
+    }
+    co_await MakeAssociations();
+    if (Stopped() || co_await EndOfStep()) {
         co_return;
     }
 
@@ -599,8 +538,9 @@ void InstallRun::WriteUninstallEntry() {
     Registry& registry = host_.SystemRegistry();
     registry.CreateKey(RegistryRoot::LocalMachine, UninstallKey());
     registry.WriteString(RegistryRoot::LocalMachine, UninstallKey(), "DisplayName", display);
-    registry.WriteString(RegistryRoot::LocalMachine, UninstallKey(), "UninstallString",
-                         UninstallerPath() + " \"" + logPath_ + "\"");
+    const std::string command = UninstallerPath() + " \"" + logPath_ + "\"";
+    registry.WriteString(RegistryRoot::LocalMachine, UninstallKey(), "UninstallString", command);
+    host_.AddUninstallEntry(UninstallKey(), display, UninstallerPath(), logPath_);
 }
 
 Task InstallRun::ReportFailures() {

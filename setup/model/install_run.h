@@ -73,6 +73,13 @@ class InstallRun {
     Task Register(const std::string& path);
     Task CountHandledBytes(const std::string& source);
     Task AskForDisk(const std::string& source);
+    // The steps that change the system beyond the files (install_entries.cpp).
+    void ReadAssociations();
+    Task MakeShortcuts();
+    bool ShortcutSelected(const std::string& name) const;
+    void WriteRegistryValues();
+    void WriteIniEntries();
+    Task MakeAssociations();
     void CollectDeleteLists();
     void CopyUninstaller();
     void StoreFolderRecord();
@@ -128,6 +135,13 @@ class InstallRun {
     bool questionAnswered_ = false;
     bool questionSuspended_ = false;
     RestoreTable restore_;
+    // The [Relate] pairs that name a program: extension part and program part, unexpanded.
+    struct RelatePair {
+        std::string name;
+        std::string file;
+        std::string contentType;
+    };
+    std::vector<RelatePair> associations_;
 };
 
 }  // namespace zephron::setup

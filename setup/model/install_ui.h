@@ -7,9 +7,10 @@
 
 namespace zephron::setup {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// DeleteOrKeep: the shared-file question, "はい(&Y)", "いいえ(&N)", "すべて削除(&D)", "すべて保存(&A)".
+enum class Buttons { Ok, OkCancel, YesNo, DeleteOrKeep };
 enum class Icon { Information, Warning, Error, Question };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Answer { Ok, Cancel, Yes, No, DeleteAll, KeepAll };
 
 struct Message {
     std::string title;

@@ -42,6 +42,9 @@ std::string ExpandPath(std::string_view text, const MacroFolders& folders);
 // A script path that climbs out of every folder the macros name (through "..") or that is not
 // absolute after expansion is refused: a broken script must not write or delete elsewhere.
 bool IsAllowedScriptPath(std::string_view expandedPath, const MacroFolders& folders);
+// What the failure report says of such a path.
+inline constexpr const char* kRefusedPathText =
+    "セットアップの対象となるフォルダの外を指しているため，処理しませんでした．";
 
 enum class RegistryRoot { ClassesRoot, LocalMachine, Users, CurrentUser };
 

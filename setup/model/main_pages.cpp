@@ -17,6 +17,18 @@ ScrollBars ScrollBarsFromText(const std::string& text) {
 
 }  // namespace
 
+UninstallChoice ParseUninstallOption(const std::string& value) {
+    UninstallChoice choice;
+    if (value == "DeleteAll") {
+        choice.deleteAllMode = true;
+        choice.checked.desktop = true;
+        return choice;
+    }
+    const auto flag = [&value](std::size_t at) { return value.size() > at && value[at] == '1'; };
+    choice.checked = {flag(0), flag(2), flag(4), flag(6)};
+    return choice;
+}
+
 MainPages::MainPages(const SetupSession& session) : session_(session) {
     state_.message = session.StartMessage();
     state_.folder = session.ProposedFolder();
@@ -29,8 +41,14 @@ MainPages::MainPages(const SetupSession& session) : session_(session) {
         return;
     }
     if (session.Mode() == SetupMode::Unsetup) {
-        // The uninstall run itself is not part of this installer yet: its start button stays off.
+        const UninstallChoice choice =
+            ParseUninstallOption(session.Script().Get("UnSetupOption", "CheckBox", "0,0,0,0"));
+        state_.uninstall = true;
+        state_.deleteAllMode = choice.deleteAllMode;
+        state_.boxChecked = choice.checked;
+        state_.shortcutEnabled = {true, !choice.deleteAllMode, false, false};
         state_.view = MainView::Main;
+        state_.eventEnabled = true;
         state_.eventCaption = "アンセットアップ開始(&S)";
         state_.endCaption = "アンセットアップ終了(&E)";
         state_.endEnabled = true;

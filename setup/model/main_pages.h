@@ -27,7 +27,19 @@ struct MainWindowState {
     bool eventEnabled = false;
     std::string endCaption = "セットアップ終了(&E)";
     bool endEnabled = false;
+    // Uninstalling: the option frame offers files to delete beyond those copied, either the one
+    // delete-all box or the "*.INI" and "*.GID" boxes (the third and fourth do nothing).
+    bool uninstall = false;
+    bool deleteAllMode = false;
+    ShortcutBoxes boxChecked;
 };
+
+// The uninstall options of the log's [UnSetupOption] CheckBox ("DeleteAll" or four flags).
+struct UninstallChoice {
+    bool deleteAllMode = false;
+    ShortcutBoxes checked;
+};
+UninstallChoice ParseUninstallOption(const std::string& value);
 
 class MainPages {
   public:

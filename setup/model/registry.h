@@ -19,6 +19,8 @@ class Registry {
                                                   const std::string& name) const = 0;
     virtual std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key,
                                                    const std::string& name) const = 0;
+    // The names of the values a key holds ("" for its default value).
+    virtual std::vector<std::string> ValueNames(RegistryRoot root, const std::string& key) const = 0;
     virtual bool CreateKey(RegistryRoot root, const std::string& key) = 0;
     virtual bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                              const std::string& value, bool expandable = false) = 0;
@@ -34,7 +36,8 @@ class Registry {
 // A registry kept in one INI-style file: a section per key ("HKEY_CURRENT_USER\Software\X"),
 // a line per value (name "@" for the default value) with a type prefix ("sz:", "expand_sz:",
 // "dword:", "hex:"). Names and data are percent-escaped where the INI form could not hold them.
-// Key and value names match without regard to case. Every change is saved at once.
+// Key and value names match without regard to case. Every change is saved at once; a file
+// left without any key is removed.
 class RegistryFile : public Registry {
   public:
     explicit RegistryFile(std::string path);
@@ -44,6 +47,7 @@ class RegistryFile : public Registry {
                                           const std::string& name) const override;
     std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key,
                                            const std::string& name) const override;
+    std::vector<std::string> ValueNames(RegistryRoot root, const std::string& key) const override;
     bool CreateKey(RegistryRoot root, const std::string& key) override;
     bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                      const std::string& value, bool expandable = false) override;

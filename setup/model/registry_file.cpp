@@ -123,6 +123,14 @@ bool RegistryFile::WriteRaw(RegistryRoot root, const std::string& key, const std
     return WriteFileAtomically(path_, file.Text());
 }
 
+std::vector<std::string> RegistryFile::ValueNames(RegistryRoot root, const std::string& key) const {
+    std::vector<std::string> names;
+    for (const std::string& name : Load(path_).KeyNames(SectionName(root, key))) {
+        names.push_back(name == "@" ? std::string() : Unescape(name));
+    }
+    return names;
+}
+
 bool RegistryFile::CreateKey(RegistryRoot root, const std::string& key) {
     ProfileFile file = Load(path_);
     if (file.HasSection(SectionName(root, key))) {
@@ -177,7 +185,14 @@ bool RegistryFile::DeleteKey(RegistryRoot root, const std::string& key) {
             found = true;
         }
     }
-    return found && WriteFileAtomically(path_, file.Text());
+    if (!found) {
+        return false;
+    }
+    // The registry is the installer's own file: with the last key gone, so is the file.
+    if (file.SectionNames().empty()) {
+        return std::remove(path_.c_str()) == 0;
+    }
+    return WriteFileAtomically(path_, file.Text());
 }
 
 }  // namespace zephron::setup

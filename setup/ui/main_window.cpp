@@ -112,6 +112,15 @@ MainWindow::MainWindow(QWidget* parent)
         shortcutLayout->addWidget(box);
     }
     optionLayout->addWidget(fraShortCut_);
+    lblUnSetupInfo_ = new QLabel(
+        "　アンセットアップ(アンインストール)"
+        "フォルダの中で，コピーされたファイル以外に追加削除するファイルをチェック("
+        "選択)してください．",
+        grpOption_);
+    lblUnSetupInfo_->setObjectName("lblUnSetupInfo");
+    lblUnSetupInfo_->setWordWrap(true);
+    lblUnSetupInfo_->hide();
+    optionLayout->addWidget(lblUnSetupInfo_);
     layout->addWidget(grpOption_);
 
     auto* buttons = new QHBoxLayout;
@@ -142,6 +151,31 @@ void MainWindow::Render(const MainWindowState& state) {
                            static_cast<QWidget*>(grpOption_)}) {
         panel->setVisible(state.view == MainView::Main);
     }
+    if (state.uninstall && !uninstallLayout_) {
+        // Once, so that the person's changes to the boxes stay.
+        uninstallLayout_ = true;
+        grpOption_->setTitle("アンセットアップ(アンインストール)オプション");
+        grpSetupFolder_->setTitle("アンセットアップ(アンインストール)フォルダ");
+        fraShortCut_->setTitle("ファイルの追加削除");
+        chkOverWrite_->hide();
+        txtFolder_->setReadOnly(true);
+        lblUnSetupInfo_->show();
+        if (state.deleteAllMode) {
+            chkSCutDesktop_->setText("アンセットアップ(アンインストール)フォルダ以下の全ファイル・フォルダ");
+            for (QCheckBox* box : {chkSCutStartMenu_, chkSCutStartUp_, chkSCutSendTo_}) {
+                box->hide();
+            }
+        } else {
+            chkSCutDesktop_->setText("*.INIファイル");
+            chkSCutStartMenu_->setText("*.GIDファイル");
+            chkSCutStartUp_->setText(QString());
+            chkSCutSendTo_->setText(QString());
+        }
+        chkSCutDesktop_->setChecked(state.boxChecked.desktop);
+        chkSCutStartMenu_->setChecked(state.boxChecked.startMenu);
+        chkSCutStartUp_->setChecked(state.boxChecked.startup);
+        chkSCutSendTo_->setChecked(state.boxChecked.sendTo);
+    }
     lblTitleMessage_->setText(ToQString(state.titleMessage));
     fraReadme_->setTitle(ToQString(state.readmeTitle));
     if (txtReadme_->toPlainText() != ToQString(state.readmeText)) {
@@ -160,7 +194,7 @@ void MainWindow::Render(const MainWindowState& state) {
     if (txtFolder_->text() != ToQString(state.folder)) {
         txtFolder_->setText(ToQString(state.folder));
     }
-    txtFolder_->setEnabled(state.folderEnabled);
+    txtFolder_->setEnabled(state.folderEnabled || state.uninstall);
     btnRefer_->setEnabled(state.folderEnabled);
     chkOverWrite_->setEnabled(state.overwriteEnabled);
     chkSCutDesktop_->setEnabled(state.shortcutEnabled.desktop);

@@ -27,6 +27,8 @@ class MainWindow : public QWidget {
     QString FolderText() const;
     bool OverwriteChecked() const;
     ShortcutBoxes ShortcutChecked() const;
+    // While uninstalling, the label under the option frame.
+    QLabel* UninstallNote() const { return lblUnSetupInfo_; }
     // Decides, for a close that was not forced, whether it may go ahead (asynchronously:
     // `decide` gets a callback that closes for real).
     void SetCloseGuard(std::function<void(std::function<void()>)> guard) { closeGuard_ = std::move(guard); }
@@ -59,6 +61,8 @@ class MainWindow : public QWidget {
     QCheckBox* chkSCutStartMenu_;
     QCheckBox* chkSCutStartUp_;
     QCheckBox* chkSCutSendTo_;
+    QLabel* lblUnSetupInfo_;
+    bool uninstallLayout_ = false;
     QPushButton* btnEvent_;
     QPushButton* btnEnd_;
     std::function<void(std::function<void()>)> closeGuard_;

@@ -1,5 +1,8 @@
 #include "setup/ui/message_boxes.h"
 
+#include <map>
+#include <memory>
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,7 +16,46 @@ std::string ToStdString(const QString& text) {
     return text.toStdString();
 }
 
+namespace {
+
+// frmCustomDlg: the shared-file question with its four answers and no title-bar buttons.
+void OpenDeleteOrKeepBox(QWidget* parent, const Message& message, std::function<void(Answer)> answered) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName("frmCustomDlg");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box->setWindowTitle(ToQString(message.title));
+    box->setText(ToQString(message.text));
+    box->setIcon(QMessageBox::Question);
+    const std::pair<const char*, Answer> buttons[] = {{"はい(&Y)", Answer::Yes},
+                                                      {"いいえ(&N)", Answer::No},
+                                                      {"すべて削除(&D)", Answer::DeleteAll},
+                                                      {"すべて保存(&A)", Answer::KeepAll}};
+    auto answers = std::make_shared<std::map<QAbstractButton*, Answer>>();
+    for (const auto& [caption, answer] : buttons) {
+        QPushButton* button = box->addButton(QString::fromUtf8(caption), QMessageBox::ActionRole);
+        (*answers)[button] = answer;
+        if (answer == Answer::No) {
+            box->setDefaultButton(button);
+        }
+    }
+    QObject::connect(box, &QMessageBox::finished, box, [box, answers, answered = std::move(answered)](int) {
+        const auto found = answers->find(box->clickedButton());
+        answered(found == answers->end() ? Answer::No : found->second);
+    });
+    box->open();
+    box->raise();
+    box->activateWindow();
+}
+
+}  // namespace
+
 void OpenMessageBox(QWidget* parent, const Message& message, std::function<void(Answer)> answered) {
+    if (message.buttons == Buttons::DeleteOrKeep) {
+        OpenDeleteOrKeepBox(parent, message, std::move(answered));
+        return;
+    }
     auto* box = new QMessageBox(parent);
     box->setObjectName("setupMessageBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -43,6 +85,7 @@ void OpenMessageBox(QWidget* parent, const Message& message, std::function<void(
             box->setDefaultButton(QMessageBox::Ok);
             break;
         case Buttons::YesNo:
+        case Buttons::DeleteOrKeep:
             box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box->setDefaultButton(QMessageBox::No);
             break;

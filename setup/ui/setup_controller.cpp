@@ -100,6 +100,23 @@ void SetupController::PressEvent() {
         run_ = std::make_unique<InstallRun>(host_, scheduler_, *this, session_, options);
         run_->Start();
     }
+    if (action == MainPages::Action::StartUninstall && !uninstallRun_) {
+        StartUninstall();
+    }
+}
+
+void SetupController::StartUninstall() {
+    const MainWindowState& state = pages_->State();
+    const ShortcutBoxes boxes = main_->ShortcutChecked();
+    UninstallOptions options;
+    options.folderText = ToStdString(main_->FolderText());
+    options.deleteAll = state.deleteAllMode && boxes.desktop;
+    options.iniFiles = !state.deleteAllMode && boxes.desktop;
+    options.gidFiles = !state.deleteAllMode && boxes.startMenu;
+    pages_->SetRunning();
+    main_->Render(pages_->State());
+    uninstallRun_ = std::make_unique<UninstallRun>(host_, scheduler_, *this, session_, options);
+    uninstallRun_->Start();
 }
 
 void SetupController::GuardClose(std::function<void()> close) {
@@ -125,6 +142,9 @@ void SetupController::EndProgram() {
     ended_ = true;
     status_->CloseNow();
     session_.RemoveWorkFolders();
+    if (uninstallRun_) {
+        host_.TidyUp();
+    }
     if (run_ && run_->RestartNeeded()) {
         AskForRestart();
         return;

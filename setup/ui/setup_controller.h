@@ -13,6 +13,7 @@
 #include "setup/model/install_run.h"
 #include "setup/model/main_pages.h"
 #include "setup/model/setup_session.h"
+#include "setup/model/uninstall_run.h"
 #include "setup/ui/back_window.h"
 #include "setup/ui/main_window.h"
 #include "setup/ui/qt_scheduler.h"
@@ -34,6 +35,7 @@ class SetupController : public QObject, public InstallUi {
     StatusWindow& Status() { return *status_; }
     SetupSession& Session() { return session_; }
     const InstallRun* Run() const { return run_.get(); }
+    const UninstallRun* Uninstall() const { return uninstallRun_.get(); }
 
     // InstallUi
     void Ask(const Message& message, std::function<void(Answer)> answered) override;
@@ -54,6 +56,7 @@ class SetupController : public QObject, public InstallUi {
   private:
     void FirstActivation();
     void PressEvent();
+    void StartUninstall();
     void GuardClose(std::function<void()> close);
     void EndProgram();
     // After an install that asked for a restart: the locked-files note, the restart dialog.
@@ -68,6 +71,7 @@ class SetupController : public QObject, public InstallUi {
     std::unique_ptr<StatusWindow> status_;
     std::optional<MainPages> pages_;
     std::unique_ptr<InstallRun> run_;
+    std::unique_ptr<UninstallRun> uninstallRun_;
     std::function<void()> continued_;
     bool activated_ = false;
     bool runEnded_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -139,6 +140,66 @@ TEST_F(SetupWindowTest, APersonInstallsThroughThePages) {
     EXPECT_EQ(ReadFile(app + "GAME.EXE"), "game");
     EXPECT_TRUE(fs::exists(app + "UNSETUP.INI"));
     EXPECT_TRUE(fs::is_empty(sandbox_.Temporary()));  // the work folder is gone
+}
+
+TEST_F(SetupWindowTest, APersonUninstallsWithTheOptionsAndTheSharedFileQuestion) {
+    const std::string app = sandbox_.ProgramFiles() + "Zephron/";
+    WriteFile(app + "SHARED.DAT", "shared");
+    WriteFile(app + "GAME.INI", "settings");
+    WriteFile(app + "UNSETUP.INI",
+              "[Title]\r\nUnSetup=ザルバト アンセットアップ\r\n[SetupFolder]\r\nFolder=" + app +
+                  "\r\n[DeleteFile]\r\nFile1=" + app + "SHARED.DAT,/S\r\nFile2=" + app +
+                  "UNSETUP.INI\r\n[UnSetupOption]\r\nCheckBox=1,0,0,0\r\n");
+    host_.SystemRegistry().WriteDword(RegistryRoot::LocalMachine,
+                                      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                                      app + "SHARED.DAT", 1);
+    SetupController uninstaller(host_, sandbox_.StateFolder(), {app + "UNSETUP.INI"});
+    QSignalSpy finished(&uninstaller, &SetupController::Finished);
+    uninstaller.Show();
+    auto* start = Find<QPushButton>(uninstaller.Main(), "btnEvent");
+    ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
+    EXPECT_EQ(start->text(), "アンセットアップ開始(&S)");
+    EXPECT_EQ(uninstaller.Main().windowTitle(), "ザルバト アンセットアップ");
+    EXPECT_EQ(Find<QGroupBox>(uninstaller.Main(), "grpOption")->title(),
+              "アンセットアップ(アンインストール)オプション");
+    EXPECT_EQ(Find<QGroupBox>(uninstaller.Main(), "fraShortCut")->title(), "ファイルの追加削除");
+    EXPECT_TRUE(Find<QLineEdit>(uninstaller.Main(), "txtFolder")->isReadOnly());
+    EXPECT_FALSE(Find<QCheckBox>(uninstaller.Main(), "chkOverWrite")->isVisible());
+    EXPECT_TRUE(Find<QLabel>(uninstaller.Main(), "lblUnSetupInfo")->isVisible());
+    auto* iniBox = Find<QCheckBox>(uninstaller.Main(), "chkSCutDesktop");
+    auto* gidBox = Find<QCheckBox>(uninstaller.Main(), "chkSCutStartMenu");
+    EXPECT_EQ(iniBox->text(), "*.INIファイル");
+    EXPECT_TRUE(iniBox->isChecked());
+    EXPECT_EQ(gidBox->text(), "*.GIDファイル");
+    EXPECT_FALSE(gidBox->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(uninstaller.Main(), "chkSCutStartUp")->isEnabled());
+
+    start->click();
+    QMessageBox* custom = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (custom = OpenBox()) != nullptr; }));
+    EXPECT_EQ(custom->objectName(), "frmCustomDlg");
+    EXPECT_EQ(custom->windowTitle(), "ファイル削除の確認");
+    QStringList captions;
+    QAbstractButton* keepAll = nullptr;
+    for (QAbstractButton* button : custom->buttons()) {
+        captions << button->text();
+        if (button->text() == "すべて保存(&A)") {
+            keepAll = button;
+        }
+    }
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"いいえ(&N)", "すべて保存(&A)", "すべて削除(&D)", "はい(&Y)"}));
+    ASSERT_NE(keepAll, nullptr);
+    keepAll->click();
+    WaitFor([&] { return OpenBox() == nullptr; }, 2000);
+
+    // The kept file leaves the folder in place: reported, then the end.
+    EXPECT_TRUE(AnswerBox("警告", QMessageBox::No).contains("一部の処理が失敗しました"));
+    EXPECT_EQ(AnswerBox("完了", QMessageBox::Ok), "アンセットアップを完了しました．");
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(ReadFile(app + "SHARED.DAT"), "shared");
+    EXPECT_FALSE(fs::exists(app + "GAME.INI"));
+    EXPECT_FALSE(fs::exists(app + "UNSETUP.INI"));
 }
 
 TEST_F(SetupWindowTest, EndingBeforeTheInstallIsConfirmed) {
