@@ -1,7 +1,7 @@
 // The real program in a virtual X server, played with real key presses and clicks: a new pennant
 // of two players from the menu, its one match played turn by turn beside the live ranking, the
 // champion announced, the standings, the results and the per-player figures opened. Pictures of
-// every pennant window are kept in docs/screenshots for review.
+// every pennant window are kept in the build folder's screenshots folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
