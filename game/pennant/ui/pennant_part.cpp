@@ -338,7 +338,7 @@ class PennantPart final : public GameObserver {
 
     void skipPlayer() {
         PennantMatch* match = session_ ? session_->match() : nullptr;
-        if (!match || !match->currentBatter() || engine_.state().ballInPlay != 0)
+        if (!match || !match->currentBatter() || engine_.state().ballInPlay != core::BallInPlay::None)
             return;
         if (!askYesNo("スキップの確認", "スキップしてよろしいですか"))
             return;
@@ -351,7 +351,7 @@ class PennantPart final : public GameObserver {
 
     void backToMain() {
         PennantMatch* match = session_ ? session_->match() : nullptr;
-        if (!match || engine_.state().ballInPlay != 0)
+        if (!match || engine_.state().ballInPlay != core::BallInPlay::None)
             return;
         if (match->leavingSkipsPlayers() &&
             !askYesNo("試合が終了していません", "残りのプレーヤーをスキップしても\nよろしいですか？"))
