@@ -151,8 +151,8 @@ TEST(SiblingTools, FoundBesideTheProgramNeverInTheDataFolder) {
 }
 
 // The real program, copied into a program folder with a stand-in zpcheck beside it, and a
-// zpcheck planted in its data folder: `zephron FILE.rpy` starts the one beside it, with the
-// file after "--", and never the planted one.
+// zpcheck planted in its data folder: `zephron FILE.rpy` while a game runs starts the one
+// beside it, with the file after "--", and never the planted one.
 TEST(SiblingTools, TheRealProgramHandsAReplayToTheToolBesideIt) {
     QTemporaryDir dir;
     const QDir root(dir.path());
@@ -172,6 +172,10 @@ TEST(SiblingTools, TheRealProgramHandsAReplayToTheToolBesideIt) {
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // A game already runs on this data folder, so the replay goes to the checking tool (with
+    // none running, the game would open it itself).
+    app::LockFileInstanceGuard running(root.filePath("home"));
+    ASSERT_TRUE(running.acquire());
     QProcess game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZEPHRON_HOME", root.filePath("home"));
