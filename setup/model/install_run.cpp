@@ -45,8 +45,8 @@ InstallRun::Pause InstallRun::EndOfStep() {
     return Pause(*this, session_.SetupSpeed(), true);
 }
 
-InstallRun::Question InstallRun::Ask(const Message& message) {
-    return Question(*this, message);
+QuestionAwaiter InstallRun::Ask(const Message& message) {
+    return QuestionAwaiter(ui_, question_, alive_, message);
 }
 
 void InstallRun::Fail(const std::string& head, const std::string& text) {
@@ -556,7 +556,7 @@ Task InstallRun::ReportFailures() {
         co_return;
     }
     ui_.SetStatusWindowVisible(false);
-    co_await FailureView(*this);
+    co_await FailureViewAwaiter(ui_, "作成・コピー処理失敗　詳細表示", failureLog_, alive_);
     ui_.SetMainWindowVisible(false);
     co_await Wait(500);
     ui_.SetStatusWindowVisible(true);

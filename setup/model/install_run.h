@@ -13,6 +13,7 @@
 
 #include "setup/model/host.h"
 #include "setup/model/install_ui.h"
+#include "setup/model/run_awaiters.h"
 #include "setup/model/scheduler.h"
 #include "setup/model/setup_session.h"
 #include "setup/model/task.h"
@@ -53,11 +54,7 @@ class InstallRun {
 
   private:
     class Pause;
-    class Question;
-    class FailureView;
     friend class Pause;
-    friend class Question;
-    friend class FailureView;
 
     Task Run();
     Task CheckFreeSpace();
@@ -92,7 +89,7 @@ class InstallRun {
     Pause Wait(int milliseconds);
     // Checks the abort signal and pauses SetupSpeed; true when the run must end.
     Pause EndOfStep();
-    Question Ask(const Message& message);
+    QuestionAwaiter Ask(const Message& message);
     void Status(const std::string& text) { ui_.SetStatusMessage(text); }
     void Fail(const std::string& head, const std::string& text);
     void RaiseSharedCount(const std::string& path);
@@ -129,11 +126,7 @@ class InstallRun {
     std::uint64_t totalBytes_ = 0;
     std::uint64_t handledBytes_ = 0;
     PendingLists lists_;
-    // The open question of the run (see Question).
-    std::uint64_t questionNumber_ = 0;
-    Answer questionAnswer_ = Answer::No;
-    bool questionAnswered_ = false;
-    bool questionSuspended_ = false;
+    OpenQuestion question_;
     RestoreTable restore_;
     // The [Relate] pairs that name a program: extension part and program part, unexpanded.
     struct RelatePair {

@@ -30,76 +30,6 @@ bool IsComponent(const std::string& path) {
 
 }  // namespace
 
-class UninstallRun::Pause {
-  public:
-    Pause(UninstallRun& run, int milliseconds) : run_(run), milliseconds_(milliseconds) {}
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        run_.scheduler_.After(milliseconds_, [alive = std::weak_ptr<bool>(run_.alive_), handle] {
-            if (alive.lock()) {
-                handle.resume();
-            }
-        });
-    }
-    void await_resume() const {}
-
-  private:
-    UninstallRun& run_;
-    int milliseconds_;
-};
-
-// A message box; resumes the run with the answer, at once when it was given synchronously.
-class UninstallRun::Question {
-  public:
-    Question(UninstallRun& run, const Message& message) : run_(run), message_(&message) {}
-    bool await_ready() const { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) {
-        const std::uint64_t number = ++run_.questionNumber_;
-        run_.questionAnswered_ = false;
-        run_.questionSuspended_ = false;
-        UninstallRun* run = &run_;
-        run_.ui_.Ask(*message_,
-                     [run, number, handle, alive = std::weak_ptr<bool>(run_.alive_)](Answer answer) {
-                         if (!alive.lock() || run->questionNumber_ != number || run->questionAnswered_) {
-                             return;
-                         }
-                         run->questionAnswer_ = answer;
-                         run->questionAnswered_ = true;
-                         if (run->questionSuspended_) {
-                             handle.resume();
-                         }
-                     });
-        if (run_.questionAnswered_) {
-            return false;
-        }
-        run_.questionSuspended_ = true;
-        return true;
-    }
-    Answer await_resume() const { return run_.questionAnswer_; }
-
-  private:
-    UninstallRun& run_;
-    const Message* message_;
-};
-
-class UninstallRun::FailureView {
-  public:
-    explicit FailureView(UninstallRun& run) : run_(run) {}
-    bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> handle) {
-        run_.ui_.ShowFailureDetails("削除処理失敗　詳細表示", run_.failureLog_,
-                                    [handle, alive = std::weak_ptr<bool>(run_.alive_)] {
-                                        if (alive.lock()) {
-                                            handle.resume();
-                                        }
-                                    });
-    }
-    void await_resume() const {}
-
-  private:
-    UninstallRun& run_;
-};
-
 UninstallRun::UninstallRun(Host& host, Scheduler& scheduler, InstallUi& ui, SetupSession& session,
                            UninstallOptions options)
     : host_(host), scheduler_(scheduler), ui_(ui), session_(session), options_(std::move(options)) {}
@@ -113,12 +43,12 @@ void UninstallRun::Start() {
     task_.Start();
 }
 
-UninstallRun::Pause UninstallRun::Wait(int milliseconds) {
-    return Pause(*this, milliseconds);
+PauseAwaiter UninstallRun::Wait(int milliseconds) {
+    return PauseAwaiter(scheduler_, milliseconds, alive_);
 }
 
-UninstallRun::Question UninstallRun::Ask(const Message& message) {
-    return Question(*this, message);
+QuestionAwaiter UninstallRun::Ask(const Message& message) {
+    return QuestionAwaiter(ui_, question_, alive_, message);
 }
 
 void UninstallRun::Fail(const std::string& head, const std::string& text) {
@@ -426,7 +356,7 @@ Task UninstallRun::ReportFailures() {
         co_return;
     }
     ui_.SetStatusWindowVisible(false);
-    co_await FailureView(*this);
+    co_await FailureViewAwaiter(ui_, "削除処理失敗　詳細表示", failureLog_, alive_);
     ui_.SetMainWindowVisible(false);
     co_await Wait(500);
     ui_.SetStatusWindowVisible(true);

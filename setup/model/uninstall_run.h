@@ -10,6 +10,7 @@
 
 #include "setup/model/host.h"
 #include "setup/model/install_ui.h"
+#include "setup/model/run_awaiters.h"
 #include "setup/model/scheduler.h"
 #include "setup/model/setup_session.h"
 #include "setup/model/task.h"
@@ -40,13 +41,6 @@ class UninstallRun {
     const std::string& FailureLog() const { return failureLog_; }
 
   private:
-    class Pause;
-    class Question;
-    class FailureView;
-    friend class Pause;
-    friend class Question;
-    friend class FailureView;
-
     Task Run();
     Task DeleteFiles();
     Task DeleteOneFile(const std::string& value, bool reported);
@@ -61,8 +55,8 @@ class UninstallRun {
     Task ReportFailures();
     Task End();
 
-    Pause Wait(int milliseconds);
-    Question Ask(const Message& message);
+    PauseAwaiter Wait(int milliseconds);
+    QuestionAwaiter Ask(const Message& message);
     void Status(const std::string& text) { ui_.SetStatusMessage(text); }
     void Fail(const std::string& head, const std::string& text);
     // Deletes the extra patterns in a folder.
@@ -87,10 +81,7 @@ class UninstallRun {
     Answer sharedAnswer_ = Answer::Ok;
     bool sharedAnswerKept_ = false;
 
-    std::uint64_t questionNumber_ = 0;
-    Answer questionAnswer_ = Answer::No;
-    bool questionAnswered_ = false;
-    bool questionSuspended_ = false;
+    OpenQuestion question_;
 };
 
 }  // namespace zephron::setup
