@@ -95,10 +95,10 @@ class KernelTimerRun {
             granted_ = ::sched_setscheduler(0, SCHED_FIFO, &param) == 0;
         }
         const int fd = ::timerfd_create(CLOCK_MONOTONIC, 0);
-        itimerspec spec{};
-        spec.it_interval.tv_nsec = period * 1000000L;
-        spec.it_value = spec.it_interval;
-        ::timerfd_settime(fd, 0, &spec, nullptr);
+        itimerspec interval{};
+        interval.it_interval.tv_nsec = period * 1000000L;
+        interval.it_value = interval.it_interval;
+        ::timerfd_settime(fd, 0, &interval, nullptr);
         for (auto& wake : wakes_) {
             std::uint64_t expirations = 0;
             if (::read(fd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations))

@@ -1,4 +1,4 @@
-// What the desktop knows of programs on Linux, written as the freedesktop.org specifications
+// What the desktop knows of programs on Linux, written as the freedesktop.org standards
 // (and xdg-mime) have it: desktop entry files for shortcuts and menu entries, a MIME package
 // per associated extension, and the default program of a MIME type in mimeapps.list.
 #pragma once
@@ -16,7 +16,7 @@ struct DesktopPlaces {
     std::string mimeApps;      // $XDG_CONFIG_HOME/mimeapps.list
 };
 
-// One argument of an Exec line, quoted as the desktop entry specification asks.
+// One argument of an Exec line, quoted as the desktop entry standard asks.
 std::string QuoteExecArgument(const std::string& argument);
 // A Windows-style argument text split into its words (double quotes group, and go).
 std::vector<std::string> SplitArguments(const std::string& text);

@@ -40,6 +40,15 @@ TEST(Ipv4Address, HeaderFieldMustBeFifteenCharactersOfUnicast) {
         EXPECT_EQ(ParseHeaderAddress(c.text).has_value(), c.valid) << '"' << c.text << '"';
 }
 
+// The link sends only to addresses this rule allows; checked here without a socket, so that a
+// fault could never put a datagram on a real network.
+TEST(Ipv4Address, OnlySingleMachinesAreAddressed) {
+    for (const char* to : {"255.255.255.255", "224.0.0.1", "0.0.0.0", "240.0.0.1"})
+        EXPECT_FALSE(ParseDotted(to)->isUnicast()) << to;
+    for (const char* to : {"127.0.0.1", "127.0.0.2"})
+        EXPECT_TRUE(ParseDotted(to)->isUnicast()) << to;
+}
+
 TEST(Ipv4Address, PaddedAndDottedFormsConvertBothWays) {
     const struct {
         const char* dotted;

@@ -59,12 +59,6 @@ TEST_F(UdpLinkTest, OversizedDatagramsAreDroppedUnread) {
     EXPECT_EQ(atB[0], last.toStdString());
 }
 
-TEST_F(UdpLinkTest, OnlySingleMachinesAreAddressed) {
-    UdpMatchLink a(endpoint(kAddressA));
-    for (const char* to : {"255.255.255.255", "224.0.0.1", "0.0.0.0", "240.0.0.1"})
-        EXPECT_FALSE(a.send(*ParseDotted(to), "tsnchk|127.0.0.1      |")) << to;
-}
-
 TEST_F(UdpLinkTest, APortInUseCannotBeOpenedAndSaysWhy) {
     UdpMatchLink first(endpoint(kAddressA)), second(endpoint(kAddressA));
     std::string reason;
