@@ -12,37 +12,13 @@
 #include "pennant/model/pennant_file.h"
 #include "pennant/model/pennant_rules.h"
 #include "pennant/model/pennant_store.h"
+#include "support/temp_folder.h"
 
 namespace zephron::pennant::testing {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zephron_pennant_") + (info ? info->name() : "") + "_" +
-                           std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using zephron::testing::TempFolder;
 
 // A per-player lottery pennant with every level in use and the default title checks.
 inline PennantHeader SampleHeader(int matchCount, int redraws = 0) {

@@ -15,6 +15,7 @@
 #include "core/ports.h"
 #include "core/settings_store.h"
 #include "players/model/file_set_model.h"
+#include "support/temp_folder.h"
 
 namespace zephron::testing {
 
@@ -24,34 +25,6 @@ namespace fs = std::filesystem;
 inline const std::string kVisitorSjis = "\x83\x72\x83\x57\x83\x5E\x81\x5B";
 inline const std::string kTaroSjis = "\x91\xBE\x98\x59";    // 太郎
 inline const std::string kHanakoSjis = "\x89\xD4\x8E\x71";  // 花子
-
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zephron_players_") + (info ? info->name() : "") + "_" +
-                           std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
 
 // Records every message; questions take the scripted answers in order, then `otherwise`.
 class ScriptedPrompter final : public core::Prompter {

@@ -13,38 +13,9 @@
 #include <string_view>
 
 #include "core/binary_io.h"
+#include "support/temp_folder.h"
 
 namespace zephron::testing {
-
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("zephron_records_") + (info ? info->name() : "") + "_" +
-                           std::to_string(std::random_device{}());
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string folder() const { return path_.string(); }
-    std::string file(std::string_view name) const {
-        return (path_ / std::filesystem::path(std::u8string(name.begin(), name.end()))).string();
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 inline void putLittle(core::Bytes& out, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i)

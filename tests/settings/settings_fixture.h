@@ -14,43 +14,11 @@
 #include <vector>
 
 #include "core/binary_io.h"
+#include "support/temp_folder.h"
 
 namespace zephron::testing {
 
 // A folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Test cases may run in parallel processes: suite, name and a random tag keep them apart.
-        std::string name = std::string("zephron_settings_") + (info ? info->test_suite_name() : "") + "_" +
-                           (info ? info->name() : "") + "_" + std::to_string(std::random_device{}());
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string folder() const { return path_.string(); }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-    // Creates an empty file and returns its path.
-    std::string touch(std::string_view name) const {
-        std::ofstream(path_ / name, std::ios::binary).close();
-        return file(name);
-    }
-
-  private:
-    std::filesystem::path path_;
-};
-
 inline void put16(core::Bytes& out, int v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
