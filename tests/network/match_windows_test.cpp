@@ -282,13 +282,13 @@ TEST_F(MatchWindowsTest, OpponentDialogChecksAndDeletesWithSlotReuse) {
             w->ip(i)->setText(QString::fromUtf8(ip[i]));
         click(w, "cmdAdd");
     };
-    add("x", {"192", "168", "0", "256"});
+    add("x", {"127", "0", "0", "256"});
     EXPECT_EQ(a->lastBox(), "ＩＰアドレスの値は０～２５５です");
     add("x", {"127", "0", "0", "1"});  // this program's own address
     EXPECT_EQ(a->lastBox(), "自分のＰＣのＩＰアドレスは設定できません");
-    add("one", {"192", "168", "0", "5"});
-    add("two", {"192", "168", "0", "6"});
-    add("dup", {"192", "168", "0", "5"});
+    add("one", {"127", "0", "0", "5"});
+    add("two", {"127", "0", "0", "6"});
+    add("dup", {"127", "0", "0", "5"});
     EXPECT_EQ(a->lastBox(), "ＩＰアドレスが重複しています");
     ASSERT_EQ(w->known()->count(), 2);
     EXPECT_EQ(w->known()->selectedItems().size(), 0);
@@ -300,12 +300,12 @@ TEST_F(MatchWindowsTest, OpponentDialogChecksAndDeletesWithSlotReuse) {
     click(w, "cmdDel");
     EXPECT_EQ(a->lastBox(), "1件のデータを削除します。よろしいですか？");
     ASSERT_EQ(w->known()->count(), 1);
-    EXPECT_EQ(w->known()->item(0)->text(), QStringLiteral("192.168.0  .6  |two       "));
-    add("three", {"10", "0", "0", "3"});
+    EXPECT_EQ(w->known()->item(0)->text(), QStringLiteral("127.0  .0  .6  |two       "));
+    add("three", {"127", "0", "0", "3"});
     core::Bytes bytes;
     ASSERT_TRUE(core::readFile((a->folder / "IPADRS.DAT").string(), bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-              "1three     10 .0  .0  .3  1two       192.168.0  .6  ");
+              "1three     127.0  .0  .3  1two       127.0  .0  .6  ");
 
     click(w, "cmdSeach");  // nothing selected after adding
     EXPECT_EQ(a->lastBox(), "問い合わせ先が選択されていません");
