@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 using zephron::testing::onPath;
 
 // Arguments: home, program, picture grabber, output folder. Without a window manager the
-// windows keep the places Qt gives them, so the buttons are clicked by their position.
-constexpr const char* kScript = R"(#!/bin/bash
+// windows keep the places Qt gives them, so the buttons are clicked by their position: the
+// replay column's from the window's right edge, as the table beside it may grow.
+constexpr const char* kScript = R"SH(#!/bin/bash
 set -u
 export ZEPHRON_HOME="$1"
 export QT_QPA_PLATFORM=xcb
@@ -46,9 +47,10 @@ xdotool windowfocus --sync "$w"; xdotool key r
 k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window from the menu"
 sleep 0.5
 xdotool mousemove --window "$k" 48 90 click 1; sleep 1
-xdotool mousemove --window "$k" 755 346 click 1; sleep 45
+eval "$(xdotool getwindowgeometry --shell "$k")"; column=$((WIDTH - 100))
+xdotool mousemove --window "$k" $column 346 click 1; sleep 45
 "$grab" "$out/players-ranking-replayed.png"
-xdotool mousemove --window "$k" 755 373 click 1
+xdotool mousemove --window "$k" $column 373 click 1
 d=$(find 'リプレイデータの保存'); [ -n "$d" ] || fail "no save dialog"
 sleep 0.5; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return; sleep 1
 xdotool windowfocus --sync "$k"; xdotool key Escape; sleep 0.5
@@ -59,7 +61,7 @@ f=$(find '配球リスト'); [ -n "$f" ] || fail "no per-ball list"
 sleep 0.5; "$grab" "$out/players-replay-list.png"
 kill -TERM $pid
 wait $pid
-)";
+)SH";
 
 TEST(ProgramRun, AGameIsRankedReplayedFromTheRankingWindowSavedAndOpenedAgain) {
     if (!onPath("xvfb-run") || !onPath("xdotool"))

@@ -169,6 +169,29 @@ TEST_F(RankingWindowTest, RankButtonsOpenSwitchAndCloseTheDetailPanel) {
     EXPECT_EQ(w->cell("kara", 1)->text(), QStringLiteral("10"));
 }
 
+// Every layout is as large as its contents: all ten tabs show without scroll arrows and no
+// pitch name of the per-ball list is cut, also on a small screen.
+TEST_F(RankingWindowTest, EveryLayoutShowsAllTabsAndWholePitchNames) {
+    sim::GameBot bot(engine, clock, 7);
+    ASSERT_TRUE(bot.playGame());
+    auto w = openFromMenu(RankingList::Ranking);
+    for (int rank : {0, 1, 2}) {
+        if (rank > 0)
+            w->rankButton(rank)->click();
+        SCOPED_TRACE(static_cast<int>(w->layoutMode()));
+        QApplication::processEvents();
+        const QRect strip = w->tabs()->rect();
+        for (int tab = 0; tab < w->tabs()->count(); ++tab)
+            EXPECT_TRUE(strip.contains(w->tabs()->tabRect(tab))) << "tab " << tab + 1;
+        if (w->layoutMode() == RankLayout::Narrow)
+            continue;
+        for (int ball = 1; ball <= 10; ++ball) {
+            const QLabel* name = w->cell("kyushu", ball);
+            EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+        }
+    }
+}
+
 TEST_F(RankingWindowTest, DigitKeysChooseTabsWhereverTheFocusIs) {
     auto w = openFromMenu(RankingList::AllTime);
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("歴代ランキング - ")));

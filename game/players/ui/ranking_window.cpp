@@ -58,11 +58,15 @@ RankingWindow::RankingWindow(GameEngine& engine, RankingBook& book, RankingList 
 
 void RankingWindow::build() {
     auto* outer = new QHBoxLayout(this);
+    // The window is always as large as its current layout: Qt would otherwise keep a window
+    // within two thirds of the screen and squeeze the tabs and the pitch names.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* tablePane = new QVBoxLayout;
     outer->addLayout(tablePane);
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_->setUsesScrollButtons(false);
     for (int level = 1; level <= kRankingLevels; ++level)
         tabs_->addTab(QStringLiteral("Lv%1").arg(level));
     tablePane->addWidget(tabs_);
