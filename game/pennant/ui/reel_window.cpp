@@ -89,8 +89,10 @@ void ReelView::paintEvent(QPaintEvent*) {
     for (const PlacedPicture& placed : frame_.pictures) {
         if (placed.top <= -kReelCell || placed.top >= kReelCell)
             continue;
-        p.drawPixmap(QRectF(kCellMargin, kCellMargin + placed.top, kReelCell, kReelCell),
-                     pictures_.picture(placed.picture), QRectF());
+        // Each picture covers what was drawn before it, its transparent corners showing black.
+        const QRectF target(kCellMargin, kCellMargin + placed.top, kReelCell, kReelCell);
+        p.fillRect(target, Qt::black);
+        p.drawPixmap(target, pictures_.picture(placed.picture), QRectF());
     }
 }
 
