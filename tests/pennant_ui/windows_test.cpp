@@ -215,6 +215,34 @@ TEST_F(PennantWindowsTest, TheGraphicalLotteryDrawsEachRowOnTheReel) {
     EXPECT_EQ(settings.text(core::setting::LotteryTop), "1800");
 }
 
+TEST_F(PennantWindowsTest, AGraphicalRedrawOpensANewReelUntilNoneAreLeft) {
+    PennantHeader h = SampleHeader(2, 1);
+    h.lotteryDisplay = '1';
+    create(h);
+    PennantSession session(pennantPath, playerPath, prompter, random);
+    ASSERT_TRUE(session.refresh());
+    auto lottery = session.newLottery();
+    prompter.nextAnswer = core::MessageAnswer::Yes;
+    SetteiWindow window(*lottery, session.state(), {}, clock, prompter, {});
+    window.show();
+    window.start();
+    for (int row = 0; row < 2; ++row) {
+        PressOnReel(clock, window, false);
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(2 * row + 1); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選しますか？");
+        // Yes: a second reel for the same row; then no redraws are left and the row is told.
+        PressOnReel(clock, window, true);
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(2 * row + 2); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選出来ません");
+        EXPECT_EQ(prompter.shown.back().text, lottery->noRedrawMessage(row));
+        EXPECT_EQ(window.redrawsLabel(row)->text(), QStringLiteral("0"));
+    }
+    ASSERT_TRUE(clock.runUntil([&] { return window.finished(); }));
+    EXPECT_EQ(prompter.shown.size(), 4u);
+}
+
 TEST_F(PennantWindowsTest, TheReelShowsTheCorrectionAndRowsWithoutRedrawsAreTold) {
     PennantHeader h = SampleHeader(2, 0);
     h.levelHandicapOn = '1';
