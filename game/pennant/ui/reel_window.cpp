@@ -245,7 +245,7 @@ void ReelWindow::closeEvent(QCloseEvent* event) {
 
 void ReelWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
