@@ -163,6 +163,54 @@ TEST_F(LotteryTest, PerPlayerDrawWithCorrectionAndRedraw) {
     EXPECT_EQ(lottery.redrawsByRosterPosition(), (std::vector<int>{0, 1, 1}));
 }
 
+TEST_F(LotteryTest, TheGraphicalDisplayLeavesTheLevelsToTheReel) {
+    PennantState state = stateWith('0', '1', true, 3);
+    state.header.lotteryDisplay = '1';
+    LevelLottery lottery(state, people, 3, random);
+    for (double r : {0.0, 0.0, 0.0})  // batting order
+        random.push(r);
+    for (double r : {0.0, 0.9, 0.9, 0.9})  // steps: 太郎 +1, 花子 none, 次郎 none
+        random.push(r);
+    lottery.setUp();  // no level draws: the reel draws them
+    EXPECT_EQ(random.remaining(), 0u);
+    ASSERT_TRUE(lottery.graphical());
+    // What the reel gets: the levels in use, the percentage and the steps, none counting as 0.
+    const ReelSetup first = lottery.reelSetup(0);
+    EXPECT_EQ(first.levels, (std::vector<int>{3, 5, 7}));
+    EXPECT_TRUE(first.correctionsActive);
+    EXPECT_EQ(first.percent, 37);
+    EXPECT_EQ(first.steps, 1);
+    EXPECT_EQ(lottery.reelSetup(1).percent, -57);
+    EXPECT_EQ(lottery.reelSetup(1).steps, 0);
+    lottery.settleRow(0);
+    lottery.takeReelResult(0, 2, 1);
+    EXPECT_EQ(lottery.levelOf(0), 7);
+    EXPECT_EQ(lottery.rows()[0].appliedSteps, 1);
+    EXPECT_EQ(random.remaining(), 0u);
+    // A redraw only computes the steps afresh; the next reel draws the level.
+    for (double r : {0.0, 0.0, 0.9, 0.9, 0.9})
+        random.push(r);
+    lottery.redraw(0);
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_EQ(lottery.reelSetup(0).steps, 2);
+    EXPECT_EQ(lottery.redrawsShown(0), 1);
+    lottery.takeReelResult(0, 0, 0);
+    EXPECT_EQ(lottery.levelOf(0), 3);
+
+    // Everyone the same: one reel for all rows, no correction.
+    PennantState same = stateWith('0', '0', true, 3);
+    same.header.lotteryDisplay = '1';
+    LevelLottery once(same, people, 3, random);
+    for (double r : {0.0, 0.0, 0.0})
+        random.push(r);
+    once.setUp();
+    EXPECT_EQ(random.remaining(), 0u);
+    EXPECT_FALSE(once.reelSetup(0).correctionsActive);
+    once.takeReelResult(0, 1, 0);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(once.levelOf(row), 5);
+}
+
 TEST_F(LotteryTest, ManualOrderAndLevelsKeepTheStoredRedraws) {
     PennantState state = stateWith('1', '1', true, 0);
     state.header.orderMode = '1';

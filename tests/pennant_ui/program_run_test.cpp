@@ -1,7 +1,8 @@
 // The real program in a virtual X server, played with real key presses and clicks: a new pennant
-// of two players from the menu, its one match played turn by turn beside the live ranking, the
-// champion announced, the standings, the results and the per-player figures opened. Pictures of
-// every pennant window are kept in the build folder's screenshots folder for review.
+// of two players from the menu, its level drawn on the reel, its one match played turn by turn
+// beside the live ranking, the champion announced, the standings, the results and the per-player
+// figures opened. Pictures of every pennant window are kept in the build folder's screenshots
+// folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ answer() {
   xdotool windowfocus --sync "$id"; xdotool key "${2:-Return}"; sleep 1
 }
 shot() { "$grab" "$1" "$shots/$2.png" 2>/dev/null || fail "no picture $2"; }
+gone() {
+  for i in $(seq 300); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "window $1 stayed"
+}
 size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 # Clicks button $2 of $3 equal buttons along the bottom of window $1.
 bottom() { read -r wd ht < <(size "$1"); xdotool mousemove --window "$1" $(( wd * (2 * $2 + 1) / (2 * $3) )) $(( ht - 22 )) click 1; }
@@ -65,7 +73,13 @@ m=$(find 'ペナントモード メインウィンドウ'); [ -n "$m" ] || fail 
 sleep 0.5; shot "$m" pennant-main-start
 bottom "$m" 0 7
 s=$(find '打順・レベルの設定'); [ -n "$s" ] || fail "no lottery window"
-sleep 2.5; shot "$s" pennant-lottery
+# The reel spins once the opening has run; "短縮" shows the level at once and the window closes.
+r=$(find 'レベルを決めます'); [ -n "$r" ] || fail "no reel window"
+sleep 4.5; shot "$r" pennant-reel-spin
+xdotool mousemove --window "$r" 180 156 click 1
+sleep 1.5; shot "$r" pennant-reel-decided
+gone 'レベルを決めます'
+sleep 0.5; shot "$s" pennant-lottery
 xdotool windowfocus --sync "$s"; xdotool key Return
 answer '^ペナントモード$'
 balls 10; ranked
@@ -137,7 +151,8 @@ TEST(PennantProgramRun, TwoPlayersPlayAPennantFromTheMenuToItsChampion) {
     EXPECT_EQ(overview.standings.rows.front().games, 1);
     // Left again: the game is back in individual play.
     EXPECT_NE(report.find("＜個人戦モード＞"), std::string::npos) << report;
-    for (const char* picture : {"pennant-settings", "pennant-main-start", "pennant-lottery",
+    for (const char* picture : {"pennant-settings", "pennant-main-start", "pennant-reel-spin",
+                                "pennant-reel-decided", "pennant-lottery",
                                 "pennant-match-live", "pennant-match-over", "pennant-standings",
                                 "pennant-results", "pennant-match-result", "pennant-player-figures"})
         EXPECT_GT(fs::file_size(shots / (std::string(picture) + ".png")), 1000u) << picture;

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "core/virtual_clock.h"
 #include "pennant/model/pennant_rules.h"
 #include "pennant/model/pennant_session.h"
@@ -153,6 +155,128 @@ TEST_F(PennantWindowsTest, EveryoneTheSameAndManualLevelsNeedNoQuestions) {
     second.levelBox(1)->setCurrentIndex(9);
     emit second.levelBox(1)->activated(9);
     EXPECT_EQ(byHand->levelOf(1), 10);
+}
+
+// Runs the open reel until its buttons are enabled, presses one and runs until it has closed.
+void PressOnReel(core::VirtualClock& clock, SetteiWindow& window, bool shortForm) {
+    ASSERT_TRUE(clock.runUntil(
+        [&] { return window.reelWindow() && window.reelWindow()->stopButton()->isEnabled(); }));
+    ReelWindow* reel = window.reelWindow();
+    EXPECT_TRUE(reel->isVisible());
+    QTest::mouseClick(shortForm ? reel->shortButton() : reel->stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(reel->stopButton()->isEnabled());
+    EXPECT_FALSE(reel->shortButton()->isEnabled());
+    ASSERT_TRUE(clock.runUntil([&] { return !reel->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PennantWindowsTest, TheGraphicalLotteryDrawsEachRowOnTheReel) {
+    PennantHeader h = SampleHeader(2, 1);
+    h.lotteryDisplay = '1';
+    create(h);
+    PennantSession session(pennantPath, playerPath, prompter, random);
+    ASSERT_TRUE(session.refresh());
+    auto lottery = session.newLottery();
+    prompter.nextAnswer = core::MessageAnswer::No;
+    core::Settings settings(folder.path(), "1.0");
+    SetteiWindow::Hooks hooks;
+    hooks.settings = &settings;
+    SetteiWindow window(*lottery, session.state(), {}, clock, prompter, hooks);
+    window.show();
+    window.start();
+    ASSERT_TRUE(clock.runUntil([&] { return window.reelWindow() != nullptr; }));
+    ReelWindow* reel = window.reelWindow();
+    EXPECT_EQ(reel->windowTitle(), QStringLiteral("レベルを決めます"));
+    EXPECT_FALSE(reel->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(reel->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(reel->stopButton()->isEnabled());
+    EXPECT_FALSE(reel->correctingLabel()->isVisible());
+    EXPECT_EQ(reel->stopButton()->text(), QStringLiteral("ストップ"));
+    EXPECT_EQ(reel->shortButton()->text(), QStringLiteral("短縮"));
+    const std::string first =
+        lottery->participants()[static_cast<std::size_t>(lottery->rows()[0].participant)].name;
+    EXPECT_NE(reel->findChild<QLabel*>(QStringLiteral("lblName"))->text().toStdString().find(first),
+              std::string::npos);
+    reel->move(300, 120);
+
+    for (int row = 0; row < 2; ++row) {
+        PressOnReel(clock, window, row == 1);
+        // The row takes the reel's level; the question comes once the reel has gone.
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(row + 1); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選しますか？");
+        EXPECT_EQ(window.levelBox(row)->currentText().toStdString(), LotteryLevelText(lottery->levelOf(row)));
+        EXPECT_TRUE(window.stepsLabel(row)->text().isEmpty());  // corrections inactive: left alone
+    }
+    ASSERT_TRUE(clock.runUntil([&] { return window.finished(); }));
+    EXPECT_TRUE(window.playBallButton()->isEnabled());
+    // The place the reel had is kept for the next draw (in twips).
+    EXPECT_EQ(settings.text(core::setting::LotteryLeft), "4500");
+    EXPECT_EQ(settings.text(core::setting::LotteryTop), "1800");
+}
+
+TEST_F(PennantWindowsTest, AGraphicalRedrawOpensANewReelUntilNoneAreLeft) {
+    PennantHeader h = SampleHeader(2, 1);
+    h.lotteryDisplay = '1';
+    create(h);
+    PennantSession session(pennantPath, playerPath, prompter, random);
+    ASSERT_TRUE(session.refresh());
+    auto lottery = session.newLottery();
+    prompter.nextAnswer = core::MessageAnswer::Yes;
+    SetteiWindow window(*lottery, session.state(), {}, clock, prompter, {});
+    window.show();
+    window.start();
+    for (int row = 0; row < 2; ++row) {
+        PressOnReel(clock, window, false);
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(2 * row + 1); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選しますか？");
+        // Yes: a second reel for the same row; then no redraws are left and the row is told.
+        PressOnReel(clock, window, true);
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(2 * row + 2); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選出来ません");
+        EXPECT_EQ(prompter.shown.back().text, lottery->noRedrawMessage(row));
+        EXPECT_EQ(window.redrawsLabel(row)->text(), QStringLiteral("0"));
+    }
+    ASSERT_TRUE(clock.runUntil([&] { return window.finished(); }));
+    EXPECT_EQ(prompter.shown.size(), 4u);
+}
+
+TEST_F(PennantWindowsTest, TheReelShowsTheCorrectionAndRowsWithoutRedrawsAreTold) {
+    PennantHeader h = SampleHeader(2, 0);
+    h.levelHandicapOn = '1';
+    h.correctionWidth = '0';
+    h.lotteryDisplay = '1';
+    create(h);
+    PennantSession session(pennantPath, playerPath, prompter, random);
+    ASSERT_TRUE(session.refresh());
+    playMatch(session, 10, 1);
+    ASSERT_TRUE(session.refresh());
+    auto lottery = session.newLottery();
+    prompter.shown.clear();
+    SetteiWindow window(*lottery, session.state(), {}, clock, prompter, {});
+    window.show();
+    window.start();
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(clock.runUntil([&] { return window.reelWindow() != nullptr; }));
+        EXPECT_TRUE(lottery->correctionsActive());
+        // The reel shows a copy of the row's percentage.
+        EXPECT_EQ(window.reelWindow()->percentLabel()->text(), window.percentLabel(row)->text());
+        EXPECT_FALSE(window.percentLabel(row)->text().isEmpty());
+        int applied = 99;
+        QObject::connect(window.reelWindow(), &ReelWindow::decided, [&](int, int steps) { applied = steps; });
+        PressOnReel(clock, window, row == 0);
+        ASSERT_TRUE(
+            clock.runUntil([&] { return prompter.shown.size() == static_cast<std::size_t>(row + 1); }));
+        EXPECT_EQ(prompter.shown.back().title, "再抽選出来ません");
+        EXPECT_EQ(prompter.shown.back().icon, core::MessageIcon::Information);
+        EXPECT_TRUE(prompter.shown.back().systemModal);
+        EXPECT_EQ(prompter.shown.back().text, lottery->noRedrawMessage(row));
+        EXPECT_EQ(window.stepsLabel(row)->text(), QString::number(applied));
+        EXPECT_EQ(lottery->rows()[static_cast<std::size_t>(row)].appliedSteps, applied);
+    }
+    ASSERT_TRUE(clock.runUntil([&] { return window.finished(); }));
 }
 
 TEST_F(PennantWindowsTest, TheMainWindowShowsCountersButtonsAndTheChampion) {

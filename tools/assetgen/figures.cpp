@@ -6,8 +6,6 @@
 
 #include "paint_kit.h"
 
-using namespace zephron::core;
-
 namespace assetgen {
 namespace {
 

@@ -10,6 +10,7 @@
 #include "faces.h"
 #include "figures.h"
 #include "paint_kit.h"
+#include "reel.h"
 #include "signs.h"
 
 using namespace assetgen;
@@ -73,6 +74,20 @@ QImage SignSheet() {
     return sheet;
 }
 
+QImage ReelSheet() {
+    // The blank card, then the cards in use and not in use, one row each.
+    const int s = 2;
+    QImage sheet(11 * kReelSide * s, 2 * kReelSide * s, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    p.drawImage(0, 0, ReelBlank(s));
+    for (int level = 1; level <= 10; ++level) {
+        p.drawImage(level * kReelSide * s, 0, ReelLevel(level, true, s));
+        p.drawImage(level * kReelSide * s, kReelSide * s, ReelLevel(level, false, s));
+    }
+    return sheet;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +124,13 @@ int main(int argc, char** argv) {
         ok &= SaveBoth(dir, QStringLiteral("fukidashi_%1").arg(n), [&](int s) { return Balloon(n, s); });
     }
     ok &= SaveBoth(dir, QStringLiteral("honki"), [](int s) { return Honki(s); });
+    ok &= SaveBoth(dir, QStringLiteral("reel_blank"), [](int s) { return ReelBlank(s); });
+    for (int level = 1; level <= 10; ++level) {
+        for (const bool inUse : {true, false}) {
+            ok &= SaveBoth(dir, QStringLiteral("reel_%1_%2").arg(level).arg(inUse ? "on" : "off"),
+                           [&](int s) { return ReelLevel(level, inUse, s); });
+        }
+    }
     ok &= Save(Icon(32), dir.filePath(QStringLiteral("icon.png")));
     ok &= Save(Icon(48), dir.filePath(QStringLiteral("icon_48.png")));
     ok &= Save(Icon(256), dir.filePath(QStringLiteral("icon_256.png")));
@@ -116,6 +138,7 @@ int main(int argc, char** argv) {
         const QString prefix = QString::fromLocal8Bit(argv[2]);
         ok &= Save(Sheet(), prefix + "-figures.png");
         ok &= Save(SignSheet(), prefix + "-signs.png");
+        ok &= Save(ReelSheet(), prefix + "-reel.png");
     }
     return ok ? 0 : 1;
 }

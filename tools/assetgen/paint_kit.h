@@ -14,10 +14,10 @@ namespace assetgen {
 // The play field's backgrounds: 1 水色 (_blu), 2 黒 (_blk), 3 白 (_wht).
 struct Backdrop {
     QString suffix;
-    QColor zephron::core::field;  // the play field colour, for previews
-    QColor ink;                   // outlines
-    QColor shadow;                // the figure's shadow on the ground
-    bool halo;                    // a light rim so that dark parts stay visible on black
+    QColor field;   // the play field colour, for previews
+    QColor ink;     // outlines
+    QColor shadow;  // the figure's shadow on the ground
+    bool halo;      // a light rim so that dark parts stay visible on black
 };
 
 const Backdrop& BackdropFor(int background);  // 1, 2 or 3

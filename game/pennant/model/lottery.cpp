@@ -180,6 +180,8 @@ void LevelLottery::setUp() {
         rows_[static_cast<std::size_t>(i)].participant = order[static_cast<std::size_t>(i)];
     if (manualLevels() || state_.levelCount < 1)
         return;
+    if (!perPlayer() && graphical())
+        return;
     if (!perPlayer()) {
         random_.reseedFromClock();
         const int position = RandomInt(random_, state_.levelCount);
@@ -194,6 +196,8 @@ void LevelLottery::setUp() {
             winPoints.push_back(lp.winPoints);
         corrections_ = ComputeCorrection(random_, winPoints, completeMatches_, state_.header.correctionWidth);
     }
+    if (graphical())
+        return;
     drawLevelsForAll();
     for (std::size_t i = 0; i < rows_.size(); ++i)
         rows_[i].levelPosition = rows_[i].drawnPosition = draws_[i];
@@ -217,7 +221,7 @@ void LevelLottery::settleRow(int row) {
         random_.reseedFromClock();
         r.comment = RandomInt(random_, static_cast<int>(comments_.size()));
     }
-    if (perPlayer())
+    if (perPlayer() && !graphical())
         applyCorrection(row);
 }
 
@@ -243,16 +247,47 @@ void LevelLottery::redraw(int row) {
     if (!mayRedraw(row))
         return;
     LotteryRow& r = rows_[static_cast<std::size_t>(row)];
-    drawLevelsForAll();
-    r.drawnPosition = draws_[static_cast<std::size_t>(row)];
+    if (!graphical()) {
+        drawLevelsForAll();
+        r.drawnPosition = draws_[static_cast<std::size_t>(row)];
+    }
     if (active_) {
         std::vector<int> winPoints;
         for (const LotteryParticipant& lp : participants_)
             winPoints.push_back(lp.winPoints);
         corrections_ = ComputeCorrection(random_, winPoints, completeMatches_, state_.header.correctionWidth);
     }
-    applyCorrection(row);
+    if (!graphical())
+        applyCorrection(row);
     redrawsLeft_[static_cast<std::size_t>(r.participant)] -= 1;
+}
+
+ReelSetup LevelLottery::reelSetup(int row) const {
+    ReelSetup setup;
+    for (int i = 0; i < state_.levelCount; ++i)
+        setup.levels.push_back(state_.levelList[static_cast<std::size_t>(i)]);
+    setup.correctionsActive = active_;
+    if (active_ && row >= 0 && row < static_cast<int>(rows_.size())) {
+        const Correction& c =
+            corrections_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)].participant)];
+        setup.percent = c.percent;
+        setup.steps = c.steps == kNoSteps || c.steps == -kNoSteps ? 0 : c.steps;
+    }
+    return setup;
+}
+
+void LevelLottery::takeReelResult(int row, int levelPosition, int appliedSteps) {
+    if (levelPosition < 0 || levelPosition >= state_.levelCount)
+        return;
+    if (!perPlayer()) {
+        for (LotteryRow& r : rows_)
+            r.levelPosition = r.drawnPosition = levelPosition;
+        return;
+    }
+    LotteryRow& r = rows_[static_cast<std::size_t>(row)];
+    r.levelPosition = levelPosition;
+    r.drawnPosition = levelPosition - appliedSteps;
+    r.appliedSteps = active_ ? appliedSteps : 0;
 }
 
 void LevelLottery::swapRows(int a, int b) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/random_source.h"
+#include "pennant/model/level_reel.h"
 #include "pennant/model/pennant_file.h"
 
 namespace zephron::pennant {
@@ -89,7 +90,15 @@ class LevelLottery {
     std::string redrawQuestion(int row) const;
     // Graphical display: what a row without redraws is told instead.
     std::string noRedrawMessage(int row) const;
+    // A redraw: in the text display a new draw with its correction; in the graphical display
+    // the corrections are computed afresh for the reel that draws next.
     void redraw(int row);
+
+    // The graphical display: the reel draws each row (or, everyone the same, once for all).
+    bool graphical() const { return !manualLevels() && state_.header.lotteryDisplay == '1'; }
+    ReelSetup reelSetup(int row) const;
+    void takeReelResult(int row, int levelPosition, int appliedSteps);
+    core::RandomSource& random() { return random_; }
 
     // The window's own changes: a name chosen in another row swaps the rows; a level chosen.
     void swapRows(int a, int b);

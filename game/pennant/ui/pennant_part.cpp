@@ -60,7 +60,8 @@ class PennantPart final : public GameObserver {
           window_(parts.window),
           prompter_(parts.prompter),
           programFolder_(parts.programFolder.toStdString()),
-          helpFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("help"))) {}
+          helpFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("help"))),
+          pictureFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("pictures"))) {}
 
     void wire() {
         engine_.addObserver(*this, ObserverOrder::Pennant);
@@ -280,6 +281,8 @@ class PennantPart final : public GameObserver {
         SetteiWindow::Hooks hooks;
         hooks.toggleMemo = [this] { window_.toggleMemo(); };
         hooks.memoReady = [this, state](const std::string& text) { pasteMemo(state, text); };
+        hooks.pictureFolder = pictureFolder_;
+        hooks.settings = &settings_;
         SetteiWindow dialog(*lottery, state, comments, scheduler_, prompter_, hooks, main_);
         dialog.start();
         if (dialog.exec() != QDialog::Accepted)
@@ -492,6 +495,7 @@ class PennantPart final : public GameObserver {
     Prompter& prompter_;
     std::string programFolder_;
     QString helpFolder_;
+    QString pictureFolder_;
     ClockSeededRandom random_;
     kit::QtScheduler scheduler_;
     std::unique_ptr<PennantSession> session_;

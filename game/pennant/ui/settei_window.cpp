@@ -6,6 +6,7 @@
 
 #include "pennant/model/pennant_rules.h"
 #include "pennant/ui/league_widgets.h"
+#include "pennant/ui/reel_window.h"
 
 namespace zephron::pennant {
 namespace {
@@ -125,6 +126,7 @@ void SetteiWindow::stop() {
     for (core::Scheduler::Id id : pending_)
         scheduler_.cancel(id);
     pending_.clear();
+    delete reel_;
 }
 
 void SetteiWindow::start() {
@@ -178,7 +180,13 @@ void SetteiWindow::setUp() {
     }
     if (!lottery_.perPlayer()) {
         // Everyone plays one level: all boxes show it; then the comments row by row.
-        spinLevel(-1, 0, [this] {
+        const auto showLevel = [this](std::function<void()> then) {
+            if (lottery_.graphical())
+                drawOnReel(0, std::move(then));
+            else
+                spinLevel(-1, 0, std::move(then));
+        };
+        showLevel([this] {
             if (comments_.empty()) {
                 finish();
                 return;
@@ -248,6 +256,10 @@ void SetteiWindow::settle(int row) {
         return;
     }
     lottery_.settleRow(row);
+    if (lottery_.graphical()) {
+        spinComment(row, 0, [this, row] { drawOnReel(row, [this, row] { askGraphicalRedraw(row); }); });
+        return;
+    }
     spinComment(row, 0, [this, row] {
         spinLevel(row, 0, [this, row] {
             after(500, [this, row] {
@@ -332,6 +344,59 @@ void SetteiWindow::askRedraw(int row) {
             });
         });
     });
+}
+
+// One draw on the reel window; its result becomes the row's level (every row's, when everyone
+// plays the same) and, while corrections are active, its steps fill the "補正" column.
+void SetteiWindow::drawOnReel(int row, std::function<void()> then) {
+    ReelWindow::Row context;
+    const auto r = static_cast<std::size_t>(row);
+    const LotteryRow& lr = lottery_.rows()[r];
+    context.name = Q(lottery_.participants()[static_cast<std::size_t>(lr.participant)].name);
+    context.percent = lblHoseiRitsu_[r];
+    context.settings = hooks_.settings;
+    context.pictureFolder = hooks_.pictureFolder;
+    reel_ = new ReelWindow(lottery_.reelSetup(row), lottery_.random(), scheduler_, context, this);
+    reel_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(reel_, &ReelWindow::decided, this,
+            [this, row, then = std::move(then)](int position, int applied) {
+                lottery_.takeReelResult(row, position, applied);
+                const int first = lottery_.perPlayer() ? row : 0;
+                const int last = lottery_.perPlayer() ? row : 9;
+                for (int i = first; i <= last; ++i)
+                    cboLevel_[static_cast<std::size_t>(i)]->setCurrentIndex(position);
+                if (lottery_.perPlayer())
+                    showRow(row);
+                if (lottery_.correctionsActive())
+                    lblHosei2_[static_cast<std::size_t>(row)]->setText(QString::number(applied));
+                // Once the reel has closed.
+                after(0, then);
+            });
+    reel_->show();
+    reel_->start();
+}
+
+void SetteiWindow::askGraphicalRedraw(int row) {
+    if (stopped_)
+        return;
+    if (!lottery_.mayRedraw(row)) {
+        prompter_.ask(core::Message{"再抽選出来ません", lottery_.noRedrawMessage(row),
+                                    core::MessageIcon::Information, core::MessageButtons::Ok, true});
+        if (!stopped_)
+            finishRow(row);
+        return;
+    }
+    const core::MessageAnswer answer =
+        prompter_.ask(core::Message{"再抽選しますか？", lottery_.redrawQuestion(row),
+                                    core::MessageIcon::Question, core::MessageButtons::YesNo, false});
+    if (stopped_)
+        return;
+    if (answer != core::MessageAnswer::Yes) {
+        finishRow(row);
+        return;
+    }
+    lottery_.redraw(row);
+    drawOnReel(row, [this, row] { askGraphicalRedraw(row); });
 }
 
 void SetteiWindow::finishRow(int row) {

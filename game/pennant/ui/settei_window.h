@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -15,6 +16,11 @@
 
 #include "core/ports.h"
 #include "pennant/model/lottery.h"
+#include "pennant/ui/reel_window.h"
+
+namespace zephron::core {
+class Settings;
+}
 
 namespace zephron::pennant {
 
@@ -24,6 +30,9 @@ class SetteiWindow final : public QDialog {
     struct Hooks {
         std::function<void()> toggleMemo;                   // "メモ"
         std::function<void(const std::string&)> memoReady;  // the memo text once the draw is done
+        // The graphical display's reel: where its pictures are and where it keeps its place.
+        QString pictureFolder;
+        core::Settings* settings = nullptr;
     };
 
     SetteiWindow(LevelLottery& lottery, const PennantState& state, std::vector<std::string> comments,
@@ -45,6 +54,8 @@ class SetteiWindow final : public QDialog {
     QLabel* redrawsLabel(int row) const { return lblCyusen_[static_cast<std::size_t>(row)]; }
     QLineEdit* commentBox(int row) const { return txtKomento_[static_cast<std::size_t>(row)]; }
     QLabel* correctionsLabel() const { return lblHosei_; }
+    // The reel of the graphical display while it is open.
+    ReelWindow* reelWindow() const { return reel_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +73,8 @@ class SetteiWindow final : public QDialog {
     void finishRow(int row);
     void finish();
     void nameChosen(int row, int index);
+    void drawOnReel(int row, std::function<void()> then);
+    void askGraphicalRedraw(int row);
 
     LevelLottery& lottery_;
     PennantState state_;
@@ -84,6 +97,7 @@ class SetteiWindow final : public QDialog {
     QPushButton* playBall_ = nullptr;
     QPushButton* memo_ = nullptr;
     QPushButton* back_ = nullptr;
+    QPointer<ReelWindow> reel_;
 };
 
 }  // namespace zephron::pennant
