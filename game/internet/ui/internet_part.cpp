@@ -77,6 +77,8 @@ class InternetPart {
     void loadNotices() {
         auto* notice = new InternetNotice(&parts_.window);
         notice->setAttribute(Qt::WA_DeleteOnClose);
+        // No game starts while the panel is on its way.
+        notice->setWindowModality(Qt::ApplicationModal);
         notice->showNow();
         QPointer<InternetNotice> noticeAlive(notice);
         auto content = std::make_shared<NoticesContent>();

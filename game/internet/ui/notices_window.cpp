@@ -67,6 +67,7 @@ NoticesWindow::NoticesWindow(const NoticesContent& content, const QString& adver
     lblURL_->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"));
     lblURL_->setCursor(Qt::PointingHandCursor);
     lblURL_->installEventFilter(this);
+    lblURL_->setVisible(!advertisingAddress.isEmpty());  // no web server configured
     layout->addWidget(lblURL_);
 
     auto* slotGrid = new QGridLayout;

@@ -47,8 +47,12 @@ UserIdWindow::UserIdWindow(core::Settings& settings, core::Prompter& prompter, Q
 }
 
 void UserIdWindow::store() {
-    if (StoreUserId(settings_, prompter_, txtUserID_->text().toStdString()))
+    if (StoreUserId(settings_, prompter_, txtUserID_->text().toStdString())) {
         accept();
+        return;
+    }
+    txtUserID_->setFocus();
+    txtUserID_->selectAll();
 }
 
 }  // namespace zephron::internet
