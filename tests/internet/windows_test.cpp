@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,8 +82,8 @@ TEST(UserIdWindow, CancelChangesNothing) {
 class NetRankingWindowTest : public ::testing::Test {
   protected:
     NetRankingWindow* open(const core::ReplayRecord& replay, const std::string& userId) {
-        auto flow = std::make_unique<NetRankingFlow>(replay, userId, folder.path(), "http://127.0.0.1:9/", prompter,
-                                                     browser, random);
+        auto flow = std::make_unique<NetRankingFlow>(replay, userId, folder.path(), "http://127.0.0.1:9/",
+                                                     prompter, browser, random);
         window = std::make_unique<NetRankingWindow>(std::move(flow), transfer, AtOnce(), QString());
         return window.get();
     }
@@ -122,7 +122,8 @@ TEST_F(NetRankingWindowTest, SendingUploadsBothFilesOpensTheIntakePageAndCloses)
     w->sendButton()->click();
     EXPECT_EQ(transfer->calls, (std::vector<std::string>{"put /zephron/cgi-bin/rpyin/ABC123_2_2345.RPY",
                                                          "put /zephron/cgi-bin/rpyin/ABC123_2_2345.DAT"}));
-    EXPECT_EQ(browser.opened.back(), "http://127.0.0.1:9/zephron/cgi-bin/zpinput.cgi?userid=ABC123&level=2&serial=2345");
+    EXPECT_EQ(browser.opened.back(),
+              "http://127.0.0.1:9/zephron/cgi-bin/zpinput.cgi?userid=ABC123&level=2&serial=2345");
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_FALSE(w->sending());
 }
@@ -186,7 +187,8 @@ TEST(NoticesWindow, ShowsServedTextsAndPicturesAndKeepsItsOwnForBrokenOnes) {
     EXPECT_TRUE(w.text(0)->isReadOnly());
     EXPECT_EQ(w.text(1)->toPlainText(), "二番目");
     EXPECT_FALSE(w.showsDefaultPicture(0));
-    EXPECT_EQ(w.picture(0)->pixmap().toImage().pixelColor(w.picture(0)->pixmap().width() / 2, 2), QColor(Qt::blue));
+    EXPECT_EQ(w.picture(0)->pixmap().toImage().pixelColor(w.picture(0)->pixmap().width() / 2, 2),
+              QColor(Qt::blue));
     EXPECT_TRUE(w.showsDefaultPicture(1));
     EXPECT_TRUE(w.showsDefaultPicture(2));
     EXPECT_EQ(w.addressLabel()->text(), "http://127.0.0.1:9/zephron/koukoku.html");

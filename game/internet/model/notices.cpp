@@ -1,6 +1,7 @@
 #include "internet/model/notices.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/binary_io.h"
 #include "core/program_folder.h"
@@ -35,6 +36,10 @@ std::optional<std::vector<std::string>> itemsOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool NoticesSwitchedOff(const char* value) {
+    return value != nullptr && (std::string_view(value) == "off" || std::string_view(value) == "0");
+}
 
 int DrawMarkerNumber(core::RandomSource& random) {
     return core::RandomInt(random, 1000000);

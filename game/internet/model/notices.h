@@ -24,6 +24,11 @@ struct NoticesContent {
     bool connected = false;
 };
 
+// The environment variable that switches the panel off in an installation (or an automated
+// run) whatever the settings say: "off" or "0".
+constexpr const char* kNoticesVariable = "ZEPHRON_NOTICES";
+bool NoticesSwitchedOff(const char* variableValue);
+
 // A marker's number: below one million.
 int DrawMarkerNumber(core::RandomSource& random);
 // "/kougif/count/<n>.dat" and "/kougif/count0<slot>/<n>.dat" (slot 1-3).

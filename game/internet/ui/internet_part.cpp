@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTimer>
+#include <cstdlib>
 
 #include "core/random_source.h"
 #include "core/settings_keys.h"
@@ -42,7 +43,7 @@ class InternetPart {
             later([this, parent] { openNetRanking(parent ? parent.data() : &parts_.window); });
         });
         // Shown once the main window is up and the program's event loop runs.
-        if (parts_.settings.noticesDue())
+        if (parts_.settings.noticesDue() && !NoticesSwitchedOff(std::getenv(kNoticesVariable)))
             later([this] { loadNotices(); });
     }
 

@@ -112,6 +112,8 @@ NoticesWindow::NoticesWindow(const NoticesContent& content, const QString& adver
     timer1_.setInterval(kCloseDelayMs);
     connect(&timer1_, &QTimer::timeout, cmdClose_, [this] { cmdClose_->setEnabled(true); });
     timer1_.start();
+    // The pictures take no keyboard focus: the box is where a keyboard starts.
+    chkSkip_->setFocus();
 }
 
 bool NoticesWindow::eventFilter(QObject* watched, QEvent* event) {
