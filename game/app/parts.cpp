@@ -1,5 +1,6 @@
 #include "app/parts.h"
 
+#include "internet/ui/internet_part.h"
 #include "network/ui/network_part.h"
 #include "pennant/ui/pennant_part.h"
 #include "pitchers/ui/pitchers_part.h"
@@ -18,6 +19,7 @@ std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
              &network::WireNetworkMatch,
              &pitchers::WireOriginalPitchers,
              &pennant::WirePennantLeague,
+             &internet::WireInternet,
          })
         wired.push_back(wire(parts));
     return wired;

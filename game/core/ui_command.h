@@ -28,6 +28,7 @@ enum class UiCommand {
     PitcherList,      // menu only: オリジナルピッチャー一覧
     PitcherEditor,    // menu only: ピッチャーエディター
     UserId,           // menu only: ユーザーID登録
+    NetRanking,       // window only: インターネットランキングに応募 for the current replay
 };
 
 }  // namespace zephron::core

@@ -76,6 +76,8 @@ class MainWindow final : public QMainWindow {
     // Plugs in the window of another part of the program: its key and its menu entry open it,
     // and the entry becomes available (as far as the game's state allows).
     void provide(core::UiCommand command, std::function<void()> open);
+    // Whether another part plugged in what `command` opens.
+    bool provides(core::UiCommand command) const { return provided_.count(command) == 1; }
     void panic();
     void openTraining();
     void toggleMemo();

@@ -2,10 +2,6 @@
 // loopback port: the list shown, a pitcher downloaded, a hostile list kept in the folder, the
 // server stopped, and no traffic at all without a configured host.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,25 +12,20 @@
 #include "internet/model/ftp_settings.h"
 #include "pitcher_files.h"
 #include "pitchers/model/pitcher_list_flow.h"
+#include "support/ftp_server.h"
 #include "support/program_run.h"
-
-extern char** environ;
 
 using namespace zephron;
 using namespace zephron::pitchers;
 using zephron::pitchers::test::OneKindPitcher;
 using zephron::pitchers::test::TempFolder;
+using zephron::testing::FtpServer;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kUser = "pitcher-test";
-constexpr const char* kPassword = "not-a-real-secret";
-
-bool pyftpdlibInstalled() {
-    return std::system((std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1").c_str()) == 0;
-}
+constexpr const char* kUser = zephron::testing::kFtpTestUser;
+constexpr const char* kPassword = zephron::testing::kFtpTestPassword;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -45,38 +36,6 @@ std::string pitcherBytes(const PitcherRecord& r) {
     const core::Bytes b = EncodePitcherRecord(r);
     return {b.begin(), b.end()};
 }
-
-// The server process: started on construction, stopped on stop() or destruction.
-class FtpServer {
-  public:
-    explicit FtpServer(const fs::path& root) : portFile_(root.string() + ".port") {
-        fs::remove(portFile_);
-        const std::string script = std::string(ZEPHRON_TEST_SOURCE) + "/ftp_server.py";
-        const std::string rootText = root.string();
-        std::vector<const char*> argv{kPython, script.c_str(), rootText.c_str(), portFile_.c_str(),
-                                      kUser,   kPassword,      nullptr};
-        if (posix_spawn(&pid_, kPython, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0)
-            pid_ = 0;
-        for (int i = 0; i < 200 && pid_ != 0 && !fs::exists(portFile_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream(portFile_) >> port_;
-    }
-    ~FtpServer() { stop(); }
-    void stop() {
-        if (pid_ != 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = 0;
-        }
-    }
-    int port() const { return port_; }
-
-  private:
-    std::string portFile_;
-    pid_t pid_ = 0;
-    int port_ = 0;
-};
 
 internet::FtpEndpoint endpoint(int port, const std::string& password = kPassword) {
     internet::FtpEndpoint e;
@@ -90,7 +49,7 @@ internet::FtpEndpoint endpoint(int port, const std::string& password = kPassword
 class FtpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!pyftpdlibInstalled())
+        if (!zephron::testing::PyftpdlibInstalled())
             GTEST_SKIP() << "needs python3-pyftpdlib (scripts/install-deps.sh installs it)";
         server_ = std::make_unique<FtpServer>(serverRoot.path);
         ASSERT_GT(server_->port(), 0) << "the FTP server did not start";

@@ -1,4 +1,5 @@
 // The smaller windows: what they add to their models (visibility, keys, forwarding).
+#include <QPushButton>
 #include <QTest>
 
 #include "core/game_engine.h"
@@ -37,6 +38,20 @@ TEST(RankInWindowTest, ShowsOnlyTheLinesOfTheListsEnteredAndHandsBackTheTrimmedN
     EXPECT_EQ(w.name(), "花子");
     w.nameBox()->setText(QStringLiteral("abcdefg"));
     EXPECT_EQ(w.name(), "abcde");
+}
+
+TEST(RankInWindowTest, TheInternetRankingButtonWorksOnlyWhenTheProgramHasIt) {
+    players::RankInWindow without(RankInNotice{1, 1, "太郎"});
+    auto* button = without.findChild<QPushButton*>(QStringLiteral("cmdNetRanking"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+
+    int opened = 0;
+    players::RankInWindow with(RankInNotice{1, 1, "太郎"}, [&opened] { ++opened; });
+    button = with.findChild<QPushButton*>(QStringLiteral("cmdNetRanking"));
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(opened, 1);
 }
 
 class DataWindowTest : public PlayersTest {

@@ -37,9 +37,8 @@ void apply(FtpEndpoint& e, const std::string& key, const std::string& value) {
 
 }  // namespace
 
-FtpEndpoint ParseFtpEndpoint(const std::string& fileText,
-                             const std::function<const char*(const char*)>& getenv) {
-    FtpEndpoint e;
+void ForEachSetting(const std::string& fileText,
+                    const std::function<void(const std::string& key, const std::string& value)>& f) {
     std::istringstream in(fileText);
     std::string line;
     while (std::getline(in, line)) {
@@ -48,8 +47,22 @@ FtpEndpoint ParseFtpEndpoint(const std::string& fileText,
             continue;
         const auto eq = line.find('=');
         if (eq != std::string::npos)
-            apply(e, trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+            f(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
     }
+}
+
+std::string ReadDeploymentSettings(const std::string& programFolder) {
+    core::Bytes bytes;
+    if (!core::readFile(core::ProgramFile(programFolder, kFtpSettingsFile), bytes))
+        return {};
+    return {bytes.begin(), bytes.end()};
+}
+
+FtpEndpoint ParseFtpEndpoint(const std::string& fileText,
+                             const std::function<const char*(const char*)>& getenv) {
+    FtpEndpoint e;
+    ForEachSetting(fileText,
+                   [&e](const std::string& key, const std::string& value) { apply(e, key, value); });
     for (const auto& [variable, key] :
          {std::pair{"ZEPHRON_FTP_HOST", "host"}, std::pair{"ZEPHRON_FTP_PORT", "port"},
           std::pair{"ZEPHRON_FTP_USER", "user"}, std::pair{"ZEPHRON_FTP_PASSWORD", "password"}}) {
@@ -60,11 +73,8 @@ FtpEndpoint ParseFtpEndpoint(const std::string& fileText,
 }
 
 FtpEndpoint FtpEndpointFor(const std::string& programFolder) {
-    core::Bytes bytes;
-    std::string text;
-    if (core::readFile(core::ProgramFile(programFolder, kFtpSettingsFile), bytes))
-        text.assign(bytes.begin(), bytes.end());
-    return ParseFtpEndpoint(text, [](const char* name) { return std::getenv(name); });
+    return ParseFtpEndpoint(ReadDeploymentSettings(programFolder),
+                            [](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace zephron::internet

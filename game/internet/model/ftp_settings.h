@@ -28,6 +28,13 @@ struct FtpTimeouts {
     int dataMs = 1000;      // data channel: a stall this long ends the transfer
 };
 
+// Calls `f` with each "key=value" line of the settings file's text, trimmed; blank lines and
+// "#" comments are skipped.
+void ForEachSetting(const std::string& fileText,
+                    const std::function<void(const std::string& key, const std::string& value)>& f);
+// The text of "ftp.ini" in `programFolder` (empty when there is none).
+std::string ReadDeploymentSettings(const std::string& programFolder);
+
 // Reads the settings text of the file (may be empty) and the environment through `getenv`.
 FtpEndpoint ParseFtpEndpoint(const std::string& fileText,
                              const std::function<const char*(const char*)>& getenv);

@@ -180,6 +180,8 @@ class PlayersPart final : public PlayerSource, public GameObserver {
             window_.syncView();
         };
         host.saveReplay = [this] { saveReplay(); };
+        if (window_.provides(UiCommand::NetRanking))
+            host.netRanking = [this] { window_.command(UiCommand::NetRanking); };
         return host;
     }
 

@@ -9,7 +9,8 @@
 
 namespace zephron::players {
 
-RankInWindow::RankInWindow(const RankInNotice& notice, QWidget* parent) : QDialog(parent, kNoCloseBox) {
+RankInWindow::RankInWindow(const RankInNotice& notice, std::function<void()> netRanking, QWidget* parent)
+    : QDialog(parent, kNoCloseBox) {
     setObjectName(QStringLiteral("frmRankin"));
     setWindowTitle(QStringLiteral("ランクイン！"));
     auto* layout = new QVBoxLayout(this);
@@ -34,7 +35,11 @@ RankInWindow::RankInWindow(const RankInNotice& notice, QWidget* parent) : QDialo
     auto* buttons = new QHBoxLayout;
     auto* net = new QPushButton(QStringLiteral("ｲﾝﾀｰﾈｯﾄﾗﾝｷﾝｸﾞに応募する"), this);
     net->setObjectName(QStringLiteral("cmdNetRanking"));
-    net->setEnabled(false);  // the internet ranking is not part of this build
+    net->setEnabled(static_cast<bool>(netRanking));
+    connect(net, &QPushButton::clicked, this, [netRanking] {
+        if (netRanking)
+            netRanking();
+    });
     auto* ok = new QPushButton(QStringLiteral("ＯＫ"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 #include <string>
 
 #include "players/model/ranking_book.h"
@@ -13,7 +14,9 @@ namespace zephron::players {
 class RankInWindow final : public QDialog {
     Q_OBJECT
   public:
-    explicit RankInWindow(const RankInNotice& notice, QWidget* parent = nullptr);
+    // `netRanking` opens the internet ranking for the game (unset: its button is disabled).
+    explicit RankInWindow(const RankInNotice& notice, std::function<void()> netRanking = {},
+                          QWidget* parent = nullptr);
 
     // The name typed, trimmed (possibly empty).
     std::string name() const;

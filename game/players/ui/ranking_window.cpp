@@ -138,7 +138,11 @@ void RankingWindow::build() {
     column->addWidget(lblJuni_);
     netRanking_ = new QPushButton(text("ｲﾝﾀｰﾈｯﾄﾗﾝｷﾝｸﾞに応募"), replayColumn_);
     netRanking_->setObjectName(QStringLiteral("cmdNetRanking"));
-    netRanking_->setEnabled(false);  // the internet ranking is not part of this build
+    netRanking_->setEnabled(static_cast<bool>(host_.netRanking));
+    connect(netRanking_, &QPushButton::clicked, this, [this] {
+        if (host_.netRanking)
+            host_.netRanking();
+    });
     column->addWidget(netRanking_);
     for (int ball = 1; ball <= 10; ++ball) {
         auto* play = new QPushButton(QString::number(ball) + text("球目再生"), replayColumn_);
@@ -280,7 +284,7 @@ void RankingWindow::done(int result) {
 }
 
 std::string QtRankingStepUi::askRankInName(const RankInNotice& notice) {
-    RankInWindow dialog(notice, parent_);
+    RankInWindow dialog(notice, host_ ? host_().netRanking : std::function<void()>{}, parent_);
     dialog.exec();
     return dialog.name();
 }

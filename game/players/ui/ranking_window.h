@@ -27,6 +27,9 @@ struct RankingWindowHost {
     std::function<void()> releaseMenus;
     // "ﾌｧｲﾙに保存": the save dialog and the engine's save of the current replay record.
     std::function<void()> saveReplay;
+    // "ｲﾝﾀｰﾈｯﾄﾗﾝｷﾝｸﾞに応募": the internet ranking for the current replay; unset when this build
+    // has none (the buttons are then disabled).
+    std::function<void()> netRanking;
 };
 
 enum class RankLayout { Narrow, Middle, Full };
