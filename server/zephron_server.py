@@ -146,6 +146,8 @@ def lighttpd_config(root, www, ftp, data, listen, port):
         "server.port = %d" % port,
         "server.errorlog = " + q(os.path.join(root, "lighttpd-error.log")),
         'index-file.names = ("index.html")',
+        # The pages are replaced at every submission: never serve one from a cached stat.
+        'server.stat-cache-engine = "disable"',
         'mimetype.assign = (".html" => "text/html; charset=utf-8", ".css" => "text/css", '
         '".gif" => "image/gif", ".txt" => "text/plain; charset=utf-8")',
         'static-file.exclude-extensions = (".cgi")',
