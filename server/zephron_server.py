@@ -13,7 +13,7 @@ The folder DIR holds:
     www/zephron/                 ranking pages, koukoku.html, cgi-bin/zpinput.cgi, zpcount.cgi
     data/ranking.sqlite          the ranking
 The FTP account is ZEPHRON_FTP_USER (default "zephron") with the password ZEPHRON_FTP_PASSWORD;
-without one a fresh random password is made at each start. A port of 0 takes a free port.
+without one a random password is made at the first start and kept in DIR/ftp-password. A port of 0 takes a free port.
 The settings for the game are printed, and with --settings also written as "key=value" lines.
 """
 import argparse
@@ -125,6 +125,34 @@ def lay_out(root, cgi_dir):
     return ftp, www, data
 
 
+def kept_password(root):
+    """A random password made at the first start and kept (readable by the owner only), so the
+    game's settings stay valid from one start to the next."""
+    path = os.path.join(root, "ftp-password")
+    try:
+        with open(path) as f:
+            kept = f.read().strip()
+            if kept:
+                return kept
+    except FileNotFoundError:
+        pass
+    password = secrets.token_urlsafe(12)
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w") as f:
+        f.write(password + "\n")
+    return password
+
+
+def port_is_free(host, port):
+    with socket.socket() as s:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            s.bind((host, port))
+            return True
+        except OSError:
+            return False
+
+
 def free_port(host):
     with socket.socket() as s:
         s.bind((host, 0))
@@ -191,9 +219,11 @@ def main():
     os.makedirs(root, exist_ok=True)
     ftp, www, data = lay_out(root, os.path.realpath(args.cgi_dir))
     user = os.environ.get("ZEPHRON_FTP_USER") or "zephron"
-    password = os.environ.get("ZEPHRON_FTP_PASSWORD") or secrets.token_urlsafe(12)
+    password = os.environ.get("ZEPHRON_FTP_PASSWORD") or kept_password(root)
 
     http_port = args.http_port or free_port(args.listen)
+    if not port_is_free(args.listen, http_port):
+        sys.exit("zephron_server: the web port %s:%d is taken" % (args.listen, http_port))
     config, cgi_env = lighttpd_config(root, www, ftp, data, args.listen, http_port)
     pages = subprocess.run([os.path.join(www, "zephron", "cgi-bin", "zpinput.cgi"), "--regenerate-pages"],
                            env=dict(os.environ, **cgi_env))
@@ -201,18 +231,20 @@ def main():
         sys.exit("zephron_server: the ranking pages could not be written")
     web = subprocess.Popen(["/usr/sbin/lighttpd", "-D", "-f", config])
 
-    def stop(*_):
+    def stop(*_, status=0):
         web.terminate()
         try:
             web.wait(5)
         except subprocess.TimeoutExpired:
             web.kill()
-        sys.exit(0)
+        sys.exit(status)
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
-    if not wait_for_port(args.listen, http_port):
-        stop()
+    if not wait_for_port(args.listen, http_port) or web.poll() is not None:
+        print("zephron_server: the web server did not start on %s:%d (port taken?), see %s"
+              % (args.listen, http_port, os.path.join(root, "lighttpd-error.log")), file=sys.stderr)
+        stop(status=1)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, ftp, perm="el")
@@ -227,7 +259,12 @@ def main():
         authorizer.override_perm(user, os.path.join(ftp, folder), perm="elr", recursive=True)
     handler = make_handler(ftp, upload_folders)
     handler.authorizer = authorizer
-    server = FTPServer((args.listen, args.ftp_port), handler)
+    try:
+        server = FTPServer((args.listen, args.ftp_port), handler)
+    except OSError as err:
+        print("zephron_server: the FTP server did not start on %s:%d: %s" % (args.listen, args.ftp_port, err),
+              file=sys.stderr)
+        stop(status=1)
     ftp_port = server.socket.getsockname()[1]
 
     host = args.listen
