@@ -9,6 +9,7 @@
 #include "core/calendar.h"
 #include "html_page.h"
 #include "intake.h"
+#include "notice_counts.h"
 #include "played_games.h"
 #include "sqlite_ranking_store.h"
 #include "submission_query.h"
@@ -357,6 +358,35 @@ TEST(IntakeParts, DatesOfTheSummaryAreRealCalendarDays) {
     EXPECT_EQ(DayNumberOfDateText("2024-02-01"), std::nullopt);
     EXPECT_EQ(DateTextOfDayNumber(core::DayNumber(2026, 12, 13)), "2026/12/13");
     EXPECT_EQ(DateTextOfDayNumber(-5), "----/--/--");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoticeCounts, OnlyUploadedMarkersAreCounted) {
+    zephron::testing::TempFolder root;
+    const fs::path kougif = fs::path(root.folder()) / "kougif";
+    for (const char* folder : {"count", "count01", "count03"})
+        fs::create_directories(kougif / folder);
+    for (const char* marker :
+         {"count/1.dat", "count/999999.dat", "count/0.dat", "count01/42.dat", "count03/7.dat"})
+        std::ofstream(kougif / marker).close();
+    // Not markers: other names, a folder, a link to a file elsewhere.
+    std::ofstream(kougif / "count" / "note.txt").close();
+    std::ofstream(kougif / "count" / "12a.dat").close();
+    std::ofstream(kougif / "count" / ".dat").close();
+    fs::create_directory(kougif / "count" / "5.dat");
+    fs::create_symlink(root.touch("elsewhere.dat"), kougif / "count" / "6.dat");
+
+    const NoticeCounts counts = CountNoticeMarkers(kougif.string());
+    EXPECT_EQ(counts.views, 3);
+    EXPECT_EQ(counts.clicks[0], 1);
+    EXPECT_EQ(counts.clicks[1], 0) << "a missing folder counts zero";
+    EXPECT_EQ(counts.clicks[2], 1);
+    const std::string html = NoticeCountsPageHtml(counts);
+    EXPECT_NE(html.find("お知らせ欄の表示</th><td>3 回"), std::string::npos);
+    EXPECT_NE(html.find("クリック合計</th><td>2 回"), std::string::npos);
 }
 
 }  // namespace
