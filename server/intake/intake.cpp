@@ -10,6 +10,9 @@
 namespace zephron::server {
 namespace {
 
+// The game opens the browser right after its two uploads; an hour is far beyond any slow line.
+constexpr int kStaleUploadSeconds = 3600;
+
 IntakeAnswer refused(Refusal why) {
     IntakeAnswer answer;
     answer.refusal = why;
@@ -35,6 +38,7 @@ Refusal storeRefusal(StoreOutcome outcome) {
 }  // namespace
 
 IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::string_view queryString) {
+    RemoveStaleUploads(folders.uploads, kStaleUploadSeconds);
     const QueryParse parse = ParseSubmissionQuery(queryString);
     if (!parse.query)
         return refused(parse.refusal);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 namespace zephron::server {
 
@@ -47,6 +49,21 @@ UploadRead ReadUpload(const std::string& folder, const std::string& name, std::s
 
 void RemoveUpload(const std::string& folder, const std::string& name) {
     ::unlink((folder + "/" + name).c_str());
+}
+
+int RemoveStaleUploads(const std::string& folder, int maxAgeSeconds) {
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        const std::string path = it->path().string();
+        // lstat: a link is judged as itself and removed as itself, never followed.
+        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+            now - st.st_mtime > maxAgeSeconds && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool ReplacePage(const std::string& folder, const std::string& name, const std::string& text) {

@@ -14,6 +14,9 @@ enum class UploadRead { Ok, Missing, TooLarge };
 UploadRead ReadUpload(const std::string& folder, const std::string& name, std::size_t maxBytes,
                       std::string& bytes);
 void RemoveUpload(const std::string& folder, const std::string& name);
+// Removes plain files in `folder` older than `maxAgeSeconds`: halves of submissions whose other
+// file or browser call never came. Returns how many went.
+int RemoveStaleUploads(const std::string& folder, int maxAgeSeconds);
 
 // Replaces `folder`/`name` as a whole (a reader sees the old page or the new one, never half).
 bool ReplacePage(const std::string& folder, const std::string& name, const std::string& text);

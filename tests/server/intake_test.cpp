@@ -390,3 +390,22 @@ TEST(NoticeCounts, OnlyUploadedMarkersAreCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
+    const auto games = PlayGames(6, 1, kUser, 4);
+    Upload orphan = uploadOf(games[0], "迷子", 1500);
+    std::ofstream(uploads() + "/" + orphan.base() + ".RPY", std::ios::binary) << orphan.replay;
+    const std::string old = uploads() + "/" + orphan.base() + ".RPY";
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    Upload fresh = uploadOf(games[0], "新顔", 1600);
+    std::ofstream(uploads() + "/" + fresh.base() + ".RPY", std::ios::binary) << fresh.replay;
+
+    RunIntake(folders(), *store_, "userid=abc123&level=1&serial=9999");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(uploads() + "/" + fresh.base() + ".RPY"))
+        << "a recent half may still be completed";
+}
+
+}  // namespace
