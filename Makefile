@@ -1,10 +1,11 @@
 # make run   — install what is missing, build and start the game
 # make test  — install what is missing, build and run every test
+# make server — the ranking server (FTP and web) on this machine's loopback, for a local try
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz format install dist clean
+.PHONY: all deps configure build run test bench fuzz format install dist clean server
 
 all: build
 
@@ -25,6 +26,15 @@ run: build
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The ranking server on 127.0.0.1 (FTP port SERVER_FTP_PORT, web port SERVER_HTTP_PORT), its
+# folders and ranking in $(BUILD)/server-local; prints the settings to put into the game.
+SERVER_FTP_PORT ?= 2121
+SERVER_HTTP_PORT ?= 8080
+server: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zpinput zpcount
+	@/usr/bin/python3 server/zephron_server.py --root $(BUILD)/server-local --cgi-dir $(BUILD)/server/intake \
+	  --ftp-port $(SERVER_FTP_PORT) --http-port $(SERVER_HTTP_PORT)
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)

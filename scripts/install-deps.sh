@@ -10,6 +10,8 @@ packages=(
   libopenal-dev libopenal1    # sound output (null/wave backends in tests)
   libcurl4-openssl-dev        # FTP transfers
   python3-pyftpdlib           # the FTP server the transfer tests start on loopback
+  lighttpd                    # the ranking server's web server (runs zpinput.cgi); `make server`
+  libsqlite3-dev              # the ranking server keeps its ranking in SQLite
   libmspack-dev               # the installer expands SZDD-compressed sources
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the core benchmarks of a build directory on one core and checks them against the targets:
-# the longest flight built in at most 5 µs, at least 50 000 replay checks per second.
+# the longest flight built in at most 5 µs, at least 50 000 replay checks per second; the ranking
+# server's intake at least 1 000 submissions per second.
 # Then the window shell's timing on core 0, first as the machine is and then with a load
 # generator keeping the other core busy; UI_BENCH_RUNS (default 1) repeats each.
 # Usage: [UI_BENCH_RUNS=5] scripts/run-benchmarks.sh BUILD_DIR
@@ -21,6 +22,12 @@ fi
 json="$build/bench/core_bench.json"
 "${pin[@]}" "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json
+
+# The ranking server's intake: a submission checked, stored and its page rewritten.
+intake_json="$build/bench/intake_bench.json"
+if [ -x "$build/bench/intake_bench" ]; then
+  "${pin[@]}" "$build/bench/intake_bench" --benchmark_out="$intake_json" --benchmark_out_format=json
+fi
 
 # The window shell's timing (the tick next to a kernel timer, tick work with repaint, start-up,
 # idle cost), idle and loaded.
@@ -49,8 +56,9 @@ if [ -x "$build/bench/ui_bench" ]; then
   trap - EXIT
 fi
 
-python3 - "$json" <<'PY'
+python3 - "$json" "$intake_json" <<'PY'
 import json
+import os
 import sys
 
 report = json.load(open(sys.argv[1]))
@@ -70,5 +78,11 @@ print()
 print(f"average flight of all kinds: {every * 1e9:.0f} ns")
 print(f"longest flight:              {longest * 1e6:.2f} µs (target <= 5 µs) {'met' if ok_longest else 'MISSED'}")
 print(f"replay checks per second:    {checks:,.0f} (target >= 50,000) {'met' if ok_checks else 'MISSED'}")
-sys.exit(0 if ok_longest and ok_checks else 1)
+ok_intake = True
+if os.path.exists(sys.argv[2]):
+    intake = {b["name"]: b for b in json.load(open(sys.argv[2]))["benchmarks"]}
+    per_second = intake["BM_IntakeSubmission/iterations:3000"]["items_per_second"]
+    ok_intake = per_second >= 1000
+    print(f"intake submissions per second (CPU): {per_second:,.0f} (target >= 1,000) {'met' if ok_intake else 'MISSED'}")
+sys.exit(0 if ok_longest and ok_checks and ok_intake else 1)
 PY

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and fuzzes the replay file reader, then the ranking,
-# player, settings and personal record readers, each for a while.
+# player, settings and personal record readers, then the ranking server's intake, each for a while.
 # Exits non-zero when the fuzzer finds a crash; the input is kept in $FUZZ_BUILD/artifacts.
 #   FUZZ_BUILD    build folder (default: build-fuzz in the repository)
 #   FUZZ_SECONDS  how long to fuzz (default: 60)
@@ -12,7 +12,7 @@ seconds=${FUZZ_SECONDS:-60}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZEPHRON_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target replay_fuzz replay_seeds data_files_fuzz
+cmake --build "$build" -j "$(nproc)" --target replay_fuzz replay_seeds data_files_fuzz intake_fuzz intake_seeds
 
 seeds="$build/seeds/replay"
 corpus="$root/fuzz-corpus/replay"  # grows from run to run; not in git
@@ -35,5 +35,17 @@ mkdir -p "$data_corpus"
   -artifact_prefix="$artifacts/" "$data_corpus" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "run-fuzz: the data file fuzzer failed (status $status); inputs are in $artifacts" >&2
+  exit "$status"
+fi
+
+intake_seeds="$build/seeds/intake"
+intake_corpus="$root/fuzz-corpus/intake"
+rm -rf "$intake_seeds"
+mkdir -p "$intake_seeds" "$intake_corpus"
+"$build/fuzz/intake_seeds" "$intake_seeds"
+"$build/fuzz/intake_fuzz" -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$intake_corpus" "$intake_seeds" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "run-fuzz: the intake fuzzer failed (status $status); inputs are in $artifacts" >&2
 fi
 exit "$status"

@@ -1,0 +1,24 @@
+// The Japanese pages of the ranking server: the ranking of each level and the intake's answer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ranking_store.h"
+#include "refusal.h"
+
+namespace zephron::server {
+
+// Text for HTML: & < > " ' as character references. Input is UTF-8.
+std::string HtmlEscaped(std::string_view text);
+
+// "zprlev1.html" … "zprlev9.html", "zprlevx.html" (level 10).
+std::string RankingPageName(int level);
+std::string RankingPageHtml(int level, const std::vector<RankedEntry>& best, int entries);
+
+// The answer to an accepted submission, with its rank; and to a refused one, with the reason.
+std::string AcceptedPageHtml(int level, int score, int rank, int entries);
+std::string RefusedPageHtml(Refusal refusal);
+
+}  // namespace zephron::server

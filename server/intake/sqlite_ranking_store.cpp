@@ -1,0 +1,179 @@
+#include "sqlite_ranking_store.h"
+
+#include <sqlite3.h>
+
+namespace zephron::server {
+namespace {
+
+// Waiting for another process's transaction: far longer than any addition takes.
+constexpr int kBusyWaitMs = 30000;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS submissions (
+  id        INTEGER PRIMARY KEY,
+  user_id   TEXT    NOT NULL,
+  level     INTEGER NOT NULL,
+  serial    INTEGER NOT NULL,
+  score     INTEGER NOT NULL,
+  name      TEXT    NOT NULL,
+  message   TEXT    NOT NULL,
+  game_date INTEGER NOT NULL,
+  received  TEXT    NOT NULL DEFAULT (datetime('now')),
+  replay    BLOB    NOT NULL,
+  game_key  BLOB    NOT NULL UNIQUE,
+  UNIQUE (user_id, level, serial)
+);
+CREATE INDEX IF NOT EXISTS by_level_score ON submissions (level, score DESC, id);
+)sql";
+
+// A prepared statement, finalised when it goes out of scope.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return stmt_ != nullptr; }
+    void bind(int i, int v) { sqlite3_bind_int(stmt_, i, v); }
+    void bind(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int i, const core::Bytes& v) {
+        sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return sqlite3_step(stmt_); }
+    int intAt(int i) { return sqlite3_column_int(stmt_, i); }
+    std::string textAt(int i) {
+        const auto* text = sqlite3_column_text(stmt_, i);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)))
+                    : std::string();
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+SqliteRankingStore::SqliteRankingStore(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    // WAL lets readers go on while one process adds; NORMAL keeps each commit durable against a
+    // crash of the program (a power cut may lose the last commits, never the file).
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    if (!exec("BEGIN IMMEDIATE") || !exec(kSchema) || !exec("COMMIT")) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+SqliteRankingStore::~SqliteRankingStore() {
+    sqlite3_close(db_);
+}
+
+bool SqliteRankingStore::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteRankingStore::serialUsed(const std::string& userId, int level, int serial) {
+    if (!db_)
+        return false;
+    Statement q(db_, "SELECT 1 FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
+    q.bind(1, userId);
+    q.bind(2, level);
+    q.bind(3, serial);
+    return q.ok() && q.step() == SQLITE_ROW;
+}
+
+std::vector<RankedEntry> SqliteRankingStore::best(int level, int count, int* entries) {
+    std::vector<RankedEntry> rows;
+    if (entries)
+        *entries = 0;
+    if (!db_)
+        return rows;
+    Statement q(db_,
+                "SELECT name, message, score, game_date FROM submissions WHERE level = ?1 "
+                "ORDER BY score DESC, id LIMIT ?2");
+    q.bind(1, level);
+    q.bind(2, count);
+    // Equal scores share a rank, as on the game's own lists the older entry is shown first.
+    int position = 0, previousScore = 0, rank = 0;
+    while (q.ok() && q.step() == SQLITE_ROW) {
+        RankedEntry e;
+        e.name = q.textAt(0);
+        e.message = q.textAt(1);
+        e.score = q.intAt(2);
+        e.gameDate = q.intAt(3);
+        ++position;
+        if (position == 1 || e.score != previousScore)
+            rank = position;
+        previousScore = e.score;
+        e.rank = rank;
+        rows.push_back(std::move(e));
+    }
+    if (entries) {
+        Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
+        n.bind(1, level);
+        if (n.ok() && n.step() == SQLITE_ROW)
+            *entries = n.intAt(0);
+    }
+    return rows;
+}
+
+StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLevel& publish) {
+    StoreResult result;
+    if (!db_ || !exec("BEGIN IMMEDIATE"))
+        return result;
+    const auto undo = [this, &result](StoreOutcome outcome) {
+        exec("ROLLBACK");
+        result.outcome = outcome;
+        return result;
+    };
+    {
+        Statement ins(db_,
+                      "INSERT INTO submissions (user_id, level, serial, score, name, message, game_date, "
+                      "replay, game_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        ins.bind(1, s.userId);
+        ins.bind(2, s.level);
+        ins.bind(3, s.serial);
+        ins.bind(4, s.score);
+        ins.bind(5, s.name);
+        ins.bind(6, s.message);
+        ins.bind(7, s.gameDate);
+        ins.bind(8, s.replay);
+        ins.bind(9, s.gameKey);
+        if (!ins.ok())
+            return undo(StoreOutcome::Unavailable);
+        if (ins.step() != SQLITE_DONE) {
+            if (sqlite3_extended_errcode(db_) != SQLITE_CONSTRAINT_UNIQUE)
+                return undo(StoreOutcome::Unavailable);
+            return undo(serialUsed(s.userId, s.level, s.serial) ? StoreOutcome::SerialUsed
+                                                                : StoreOutcome::SameGame);
+        }
+    }
+    {
+        // Equal scores share a rank.
+        Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
+        r.bind(1, s.level);
+        r.bind(2, s.score);
+        if (!r.ok() || r.step() != SQLITE_ROW)
+            return undo(StoreOutcome::Unavailable);
+        result.rank = r.intAt(0);
+    }
+    const std::vector<RankedEntry> top = best(s.level, kPublishedRows, &result.entries);
+    if (publish && !publish(s.level, top, result.entries))
+        return undo(StoreOutcome::Unavailable);
+    if (!exec("COMMIT"))
+        return undo(StoreOutcome::Unavailable);
+    result.outcome = StoreOutcome::Added;
+    return result;
+}
+
+}  // namespace zephron::server

@@ -1,0 +1,33 @@
+// The ranking in one SQLite file, written in WAL mode: each addition is one IMMEDIATE
+// transaction, so processes that add at once wait for each other instead of losing a game.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ranking_store.h"
+
+struct sqlite3;
+
+namespace zephron::server {
+
+class SqliteRankingStore final : public RankingStore {
+  public:
+    // Opens (creating it when missing) the database file; ok() is false when that failed.
+    explicit SqliteRankingStore(const std::string& path);
+    ~SqliteRankingStore() override;
+    SqliteRankingStore(const SqliteRankingStore&) = delete;
+    SqliteRankingStore& operator=(const SqliteRankingStore&) = delete;
+
+    bool ok() const { return db_ != nullptr; }
+
+    StoreResult add(const RankingSubmission& submission, const PublishLevel& publish) override;
+    bool serialUsed(const std::string& userId, int level, int serial) override;
+    std::vector<RankedEntry> best(int level, int count, int* entries = nullptr) override;
+
+  private:
+    bool exec(const char* sql);
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace zephron::server
