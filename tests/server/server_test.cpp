@@ -11,6 +11,7 @@
 
 #include "intake.h"
 #include "internet/model/curl_file_transfer.h"
+#include "internet/model/net_ranking_flow.h"
 #include "played_games.h"
 #include "ranking_server.h"
 #include "sqlite_ranking_store.h"
@@ -95,6 +96,39 @@ TEST_F(RankingServerTest, AGameSentAsTheGameSendsItAppearsOnItsLevelPageAndCheat
         HttpGet(server_->web() + "zephron/cgi-bin/zpinput.cgi?userid=plr001&level=10&serial=1234");
     EXPECT_EQ(reload.status, 409);
     EXPECT_NE(page("zprlevx.html").find("登録数 1 件"), std::string::npos);
+}
+
+// The game's own "ランキングに応募" against the server: its files go up, the address it hands
+// to the browser registers the game, and the game appears on its level's page, which
+// "現在のランキングを見る" opens.
+TEST_F(RankingServerTest, TheGamesOwnSubmissionLandsOnThePageItsViewButtonOpens) {
+    const auto games = PlayGames(4, 1, "myid42", 99);
+    ASSERT_EQ(games.size(), 1u);
+    core::RecordingPrompter prompter;
+    internet::RecordingBrowser browser;
+    core::SeededRandom random(5);
+    internet::NetRankingFlow flow(games[0], "myid42", game(), server_->web(), prompter, browser, random);
+    internet::CurlFileTransfer transfer(endpoint_);
+    ASSERT_TRUE(flow.submit(transfer, "送信者", "初めての応募"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "ランキングに応募しました");
+
+    ASSERT_EQ(browser.opened.size(), 1u);
+    const std::string intake = browser.opened[0];
+    EXPECT_EQ(intake.rfind(server_->web() + "zephron/cgi-bin/zpinput.cgi?userid=myid42&level=4&serial=", 0),
+              0u)
+        << intake;
+    const HttpAnswer answer = HttpGet(intake);
+    EXPECT_EQ(answer.status, 200) << answer.body << server_->log();
+    EXPECT_NE(answer.body.find("ランキングに登録しました"), std::string::npos) << answer.body;
+
+    flow.viewRanking();
+    ASSERT_EQ(browser.opened.size(), 2u);
+    EXPECT_EQ(browser.opened[1], server_->web() + "zephron/zprlev4.html");
+    const std::string html = HttpGet(browser.opened[1]).body;
+    EXPECT_NE(html.find("送信者"), std::string::npos) << html;
+    EXPECT_NE(html.find("初めての応募"), std::string::npos);
+    EXPECT_NE(html.find(std::to_string(games[0].finalScore)), std::string::npos);
 }
 
 TEST_F(RankingServerTest, TwoHundredConcurrentSubmissionsAllLandExactlyOnce) {
