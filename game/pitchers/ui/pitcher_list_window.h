@@ -7,17 +7,12 @@
 #include <QPushButton>
 #include <functional>
 
+#include "kit/internet_notice.h"
 #include "pitchers/model/pitcher_list_flow.h"
 
 namespace zephron::pitchers {
 
-// The small "checking the connection" notice, painted at once.
-class InternetNotice final : public QWidget {
-  public:
-    explicit InternetNotice(QWidget* parent = nullptr);
-    // Shows the notice and paints it before the caller blocks on the transfer.
-    void showNow();
-};
+using kit::InternetNotice;
 
 class PitcherListWindow final : public QDialog {
     Q_OBJECT

@@ -1,12 +1,10 @@
-#include "internet/ui/internet_notice.h"
+#include "kit/internet_notice.h"
 
 #include <QLabel>
 
 #include "kit/twips.h"
 
-using namespace zephron::kit;
-
-namespace zephron::internet {
+namespace zephron::kit {
 
 InternetNotice::InternetNotice(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -27,4 +25,4 @@ void InternetNotice::showNow() {
     repaint();
 }
 
-}  // namespace zephron::internet
+}  // namespace zephron::kit

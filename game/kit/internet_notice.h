@@ -1,9 +1,10 @@
-// frmInetMsg: the small "checking the connection" notice shown while the notices are fetched.
+// frmInetMsg: the small "checking the connection" notice, shown while a part fetches its files
+// from the game's server (the pitcher list, the notices panel).
 #pragma once
 
 #include <QWidget>
 
-namespace zephron::internet {
+namespace zephron::kit {
 
 class InternetNotice final : public QWidget {
   public:
@@ -12,4 +13,4 @@ class InternetNotice final : public QWidget {
     void showNow();
 };
 
-}  // namespace zephron::internet
+}  // namespace zephron::kit
