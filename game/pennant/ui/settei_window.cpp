@@ -318,20 +318,27 @@ void SetteiWindow::showCorrection(int row, int from, std::function<void()> then)
     (*climb)(target);
 }
 
+// "再抽選しますか？": a "No" settles the row as drawn.
+bool SetteiWindow::redrawConfirmed(int row) {
+    const core::MessageAnswer answer =
+        prompter_.ask(core::Message{"再抽選しますか？", lottery_.redrawQuestion(row),
+                                    core::MessageIcon::Question, core::MessageButtons::YesNo, false});
+    if (stopped_)
+        return false;
+    if (answer != core::MessageAnswer::Yes) {
+        finishRow(row);
+        return false;
+    }
+    return true;
+}
+
 void SetteiWindow::askRedraw(int row) {
     if (!lottery_.mayRedraw(row)) {
         finishRow(row);
         return;
     }
-    const core::MessageAnswer answer =
-        prompter_.ask(core::Message{"再抽選しますか？", lottery_.redrawQuestion(row),
-                                    core::MessageIcon::Question, core::MessageButtons::YesNo, false});
-    if (stopped_)
+    if (!redrawConfirmed(row))
         return;
-    if (answer != core::MessageAnswer::Yes) {
-        finishRow(row);
-        return;
-    }
     lottery_.redraw(row);
     showRow(row);
     cboLevel_[static_cast<std::size_t>(row)]->setCurrentIndex(
@@ -386,15 +393,8 @@ void SetteiWindow::askGraphicalRedraw(int row) {
             finishRow(row);
         return;
     }
-    const core::MessageAnswer answer =
-        prompter_.ask(core::Message{"再抽選しますか？", lottery_.redrawQuestion(row),
-                                    core::MessageIcon::Question, core::MessageButtons::YesNo, false});
-    if (stopped_)
+    if (!redrawConfirmed(row))
         return;
-    if (answer != core::MessageAnswer::Yes) {
-        finishRow(row);
-        return;
-    }
     lottery_.redraw(row);
     drawOnReel(row, [this, row] { askGraphicalRedraw(row); });
 }

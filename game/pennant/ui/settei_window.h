@@ -70,6 +70,7 @@ class SetteiWindow final : public QDialog {
     void settle(int row);
     void showCorrection(int row, int from, std::function<void()> then);
     void askRedraw(int row);
+    bool redrawConfirmed(int row);
     void finishRow(int row);
     void finish();
     void nameChosen(int row, int index);
