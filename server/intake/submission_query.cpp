@@ -1,23 +1,11 @@
 #include "submission_query.h"
 
+#include "ascii_checks.h"
+
 namespace zephron::server {
 namespace {
 
 constexpr std::size_t kLongestQuery = 256;
-
-bool isAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool allDigits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -25,7 +13,7 @@ bool IsUserId(std::string_view text) {
     if (text.size() != 6)
         return false;
     for (char c : text) {
-        if (!isAsciiAlnum(c))
+        if (!IsAsciiAlnum(c))
             return false;
     }
     return true;
@@ -88,7 +76,7 @@ QueryParse ParseSubmissionQuery(std::string_view q) {
         return result;
     }
     query.levelText = LevelTextFor(query.level);
-    if (serial->size() != 4 || !allDigits(*serial) || (*serial)[0] == '0') {
+    if (serial->size() != 4 || !AllDigits(*serial) || (*serial)[0] == '0') {
         result.refusal = Refusal::BadSerial;
         return result;
     }

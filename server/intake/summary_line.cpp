@@ -4,27 +4,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "ascii_checks.h"
 #include "core/calendar.h"
 #include "core/sjis.h"
 
 namespace zephron::server {
 namespace {
 
-bool allDigits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
 // A plain decimal integer: optional "-", digits, no leading zeros beyond "0" itself.
 std::optional<int> decimal(std::string_view s, int low, int high) {
     const bool negative = !s.empty() && s[0] == '-';
     const std::string_view digits = negative ? s.substr(1) : s;
-    if (!allDigits(digits) || digits.size() > 6 || (digits.size() > 1 && digits[0] == '0'))
+    if (!AllDigits(digits) || digits.size() > 6 || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
     const int value = (negative ? -1 : 1) * std::stoi(std::string(digits));
     if (value < low || value > high)
@@ -59,8 +50,8 @@ std::vector<std::string_view> splitCommas(std::string_view s) {
 }  // namespace
 
 std::optional<std::int32_t> DayNumberOfDateText(std::string_view t) {
-    if (t.size() != 10 || t[4] != '/' || t[7] != '/' || !allDigits(t.substr(0, 4)) ||
-        !allDigits(t.substr(5, 2)) || !allDigits(t.substr(8, 2)))
+    if (t.size() != 10 || t[4] != '/' || t[7] != '/' || !AllDigits(t.substr(0, 4)) ||
+        !AllDigits(t.substr(5, 2)) || !AllDigits(t.substr(8, 2)))
         return std::nullopt;
     const int y = std::stoi(std::string(t.substr(0, 4)));
     const int m = std::stoi(std::string(t.substr(5, 2)));
