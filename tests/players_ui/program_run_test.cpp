@@ -33,8 +33,11 @@ fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
 find() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 w=$(find 'ザルバト'); [ -n "$w" ] || fail "no main window"
 xdotool windowfocus --sync "$w"; sleep 0.5
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space; sleep 3
+# Ready, pitch and swing until the game is over; a key the game is not ready for is ignored,
+# so a slow machine only takes more rounds.
+for i in $(seq 1 40); do
+  xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space; sleep 1.5
+  [ -n "$(xdotool search --onlyvisible --name 'ランクイン' 2>/dev/null)" ] && break
 done
 r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
 xdotool type --delay 80 Taro; xdotool key Return
@@ -48,11 +51,15 @@ k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window from the
 sleep 0.5
 xdotool mousemove --window "$k" 48 90 click 1; sleep 1
 eval "$(xdotool getwindowgeometry --shell "$k")"; column=$((WIDTH - 100))
-xdotool mousemove --window "$k" $column 346 click 1; sleep 45
-"$grab" "$out/players-ranking-replayed.png"
-xdotool mousemove --window "$k" $column 373 click 1
+xdotool mousemove --window "$k" $column 346 click 1; sleep 30
+# "ﾌｧｲﾙに保存" wakes when the ten balls have been thrown again.
+for i in $(seq 1 60); do
+  xdotool mousemove --window "$k" $column 373 click 1; sleep 2
+  [ -n "$(xdotool search --onlyvisible --name 'リプレイデータの保存' 2>/dev/null)" ] && break
+done
 d=$(find 'リプレイデータの保存'); [ -n "$d" ] || fail "no save dialog"
 sleep 0.5; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return; sleep 1
+"$grab" "$out/players-ranking-replayed.png"
 xdotool windowfocus --sync "$k"; xdotool key Escape; sleep 0.5
 xdotool windowfocus --sync "$w"; xdotool key l
 d=$(find 'リプレイデータの読み込み'); [ -n "$d" ] || fail "no open dialog"
