@@ -41,10 +41,16 @@ TEST(Ipv4Address, HeaderFieldMustBeFifteenCharactersOfUnicast) {
 }
 
 // The link sends only to addresses this rule allows; checked here without a socket, so that a
-// fault could never put a datagram on a real network.
+// fault could never put a datagram on a real network. The block decides: "this network" (0),
+// single machines (1-223), multicast (224-239), reserved up to the broadcast address (240-255).
 TEST(Ipv4Address, OnlySingleMachinesAreAddressed) {
-    for (const char* to : {"255.255.255.255", "224.0.0.1", "0.0.0.0", "240.0.0.1"})
-        EXPECT_FALSE(ParseDotted(to)->isUnicast()) << to;
+    for (int first = 0; first <= 255; ++first) {
+        const bool singleMachine = first >= 1 && first <= 223;
+        for (const std::uint8_t last : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{255}}) {
+            const Ipv4 address{{static_cast<std::uint8_t>(first), last, last, last}};
+            EXPECT_EQ(address.isUnicast(), singleMachine) << address.dotted();
+        }
+    }
     for (const char* to : {"127.0.0.1", "127.0.0.2"})
         EXPECT_TRUE(ParseDotted(to)->isUnicast()) << to;
 }
