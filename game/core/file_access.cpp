@@ -132,14 +132,6 @@ ReadStatus readRegularFile(const std::string& path, Bytes& out, std::size_t maxB
 
 }  // namespace
 
-ReadStatus readDataFile(const std::string& path, Bytes& out, std::size_t maxBytes) {
-    return readRegularFile(path, out, maxBytes, false);
-}
-
-ReadStatus readDataFilePrefix(const std::string& path, Bytes& out, std::size_t maxBytes) {
-    return readRegularFile(path, out, maxBytes, true);
-}
-
 bool fileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -233,8 +225,6 @@ std::string toUtf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-}  // namespace
-
 ReadStatus readRegularFile(const std::string& path, Bytes& out, std::size_t maxBytes, bool prefixOnly) {
     out.clear();
     const std::wstring wide = pathFromUtf8(path).wstring();
@@ -268,14 +258,6 @@ ReadStatus readRegularFile(const std::string& path, Bytes& out, std::size_t maxB
 }
 
 }  // namespace
-
-ReadStatus readDataFile(const std::string& path, Bytes& out, std::size_t maxBytes) {
-    return readRegularFile(path, out, maxBytes, false);
-}
-
-ReadStatus readDataFilePrefix(const std::string& path, Bytes& out, std::size_t maxBytes) {
-    return readRegularFile(path, out, maxBytes, true);
-}
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -335,5 +317,13 @@ bool writeFileAtomically(const std::string& path, const Bytes& data) {
 }
 
 #endif
+
+ReadStatus readDataFile(const std::string& path, Bytes& out, std::size_t maxBytes) {
+    return readRegularFile(path, out, maxBytes, false);
+}
+
+ReadStatus readDataFilePrefix(const std::string& path, Bytes& out, std::size_t maxBytes) {
+    return readRegularFile(path, out, maxBytes, true);
+}
 
 }  // namespace zephron::core
