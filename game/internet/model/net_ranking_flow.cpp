@@ -73,7 +73,7 @@ std::string NetRankingFlow::scoreCaption() const {
 }
 
 std::string NetRankingFlow::presetName() const {
-    return trimmedName(replay_.playerName);
+    return SummaryField(trimmedName(replay_.playerName));
 }
 
 void NetRankingFlow::viewRanking() {

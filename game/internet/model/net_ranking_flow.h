@@ -42,7 +42,7 @@ class NetRankingFlow {
     std::string userIdCaption() const;  // "ユーザＩＤ：VIS000"
     std::string levelCaption() const;   // "レベル10"
     std::string scoreCaption() const;   // "得点 123点"
-    std::string presetName() const;     // the replay's player name, trimmed
+    std::string presetName() const;     // the replay's player name, trimmed, fit for the line
 
     // 現在のランキングを見る: the level's ranking page.
     void viewRanking();

@@ -48,7 +48,7 @@ NetRankingWindow::NetRankingWindow(std::unique_ptr<NetRankingFlow> flow,
     txtName_ = new QLineEdit(this);
     txtName_->setObjectName(QStringLiteral("txtName"));
     txtName_->setValidator(new ShiftJisLimit(kNameMaxBytes, txtName_));
-    txtName_->setText(q(SummaryField(flow_->presetName())));
+    txtName_->setText(q(flow_->presetName()));
     layout->addWidget(txtName_);
     layout->addWidget(new QLabel(QStringLiteral("ランキングに載せたい一言(40byte以内)"), this));
     txtMemo_ = new QLineEdit(this);
