@@ -10,7 +10,11 @@ QtTickTimer::QtTickTimer(QObject* parent)
     : QtTickTimer(SystemRealtimePlatform(), TickPriority::AskForRealtime, parent) {}
 
 QtTickTimer::QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, QObject* parent)
-    : QObject(parent), platform_(std::move(platform)), priority_(priority) {}
+    : QObject(parent),
+      platform_(std::move(platform)),
+      priority_(priority),
+      windowThread_(platform_->currentThreadId()),
+      windowCpu_(platform_->cpuClockOfCallingThread()) {}
 
 QtTickTimer::~QtTickTimer() {
     stop();
@@ -56,6 +60,10 @@ void QtTickTimer::stop() {
         if (!running_)
             return;
         running_ = false;
+        // Lowered here, not by the pacing thread later: what follows the run on this thread
+        // (the end of a game, a dialog) runs at ordinary priority.
+        if (windowRaised_)
+            lowerWindowThread();
     }
     wake_.notify_all();
     ++generation_;  // a tick already handed over belongs to the stopped run and is ignored
@@ -89,8 +97,13 @@ void QtTickTimer::pace() {
         const auto period = std::chrono::milliseconds(period_);
         const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
         platform_->beginTimerResolution();
+        raiseWindowThread(lock, got, run);
         auto deadline = Clock::now() + period;
         while (!wake_.wait_until(lock, deadline, runOver)) {
+            if (windowRaised_ && windowBusy_.overBudget(Clock::now(), windowCpu_())) {
+                lowerWindowThread();
+                ++loweredRuns_;
+            }
             if (!tickWaiting_.exchange(true)) {
                 QMetaObject::invokeMethod(
                     this, [this, run] { fire(run); }, Qt::QueuedConnection);
@@ -100,8 +113,37 @@ void QtTickTimer::pace() {
             if (deadline < now)
                 deadline = now + period;  // fell behind: keep the rhythm from here
         }
+        if (windowRaised_)
+            lowerWindowThread();  // the timer is going away
         platform_->endTimerResolution();
     }
+}
+
+void QtTickTimer::raiseWindowThread(std::unique_lock<std::mutex>& lock, const TickSchedulingResult& got,
+                                    unsigned run) {
+    const int priority = WindowThreadPriority(got);
+    // A thread that cannot be watched is not raised.
+    if (priority < 1 || !windowCpu_)
+        return;
+    // The broker may take a moment to answer: the window thread must not wait for it in stop().
+    lock.unlock();
+    const bool raised = got.mode == TickScheduling::Broker
+                            ? platform_->brokerMakeRealtime(windowThread_, priority)
+                            : platform_->scheduleFifo(windowThread_, priority);
+    lock.lock();
+    if (!raised)
+        return;
+    windowRaised_ = true;
+    if (quitting_ || !running_ || run_ != run) {
+        lowerWindowThread();  // the run stopped while the request was out
+        return;
+    }
+    windowBusy_.restart(std::chrono::steady_clock::now(), windowCpu_());
+}
+
+void QtTickTimer::lowerWindowThread() {
+    platform_->scheduleNormal(windowThread_);
+    windowRaised_ = false;
 }
 
 void QtTickTimer::fire(unsigned generation) {

@@ -5,7 +5,9 @@
 //
 // The pacing thread is made once, at the first start, and asks for real-time scheduling then
 // (realtime_thread.h); between runs it sleeps without a timeout, so nothing wakes while no
-// ball is in play.
+// ball is in play. Where it got real-time scheduling it raises the window thread (the thread
+// the timer was made on) just below itself for each run and watches it (busy_watch.h); the
+// window thread is lowered again when the run stops.
 #pragma once
 
 #include <QObject>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "core/ports.h"
+#include "kit/busy_watch.h"
 #include "kit/realtime_thread.h"
 
 namespace zephron::kit {
@@ -46,16 +49,27 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     // asked the system (at most the broker's short timeout).
     TickSchedulingResult scheduling();
 
+    // How many runs have had the window thread lowered early because it kept a core busy.
+    int windowThreadLoweredRuns() const { return loweredRuns_; }
+
   private:
     bool ensurePacer();
     void pace();
     void fire(unsigned generation);
+    // On the pacing thread at the start of run `run`, with `lock` held on entry and on return.
+    void raiseWindowThread(std::unique_lock<std::mutex>& lock, const TickSchedulingResult& got, unsigned run);
+    // Under mutex_.
+    void lowerWindowThread();
 
     std::unique_ptr<RealtimePlatform> platform_;
     const TickPriority priority_;
     std::function<void()> onTick_;
     std::function<void()> afterEach_;
     std::thread pacer_;
+
+    // The thread the ticks run on, and a reader of its CPU time (empty where there is none).
+    const std::uint64_t windowThread_;
+    const std::function<std::chrono::microseconds()> windowCpu_;
 
     // Shared with the pacing thread, under mutex_.
     std::mutex mutex_;
@@ -66,6 +80,9 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     int period_ = 0;
     unsigned run_ = 0;  // the generation of the run the pacer serves
     std::optional<TickSchedulingResult> scheduling_;
+    bool windowRaised_ = false;
+    BusyWatch windowBusy_{kWindowThreadBusyBudget, kWindowThreadBusyWindow};
+    std::atomic<int> loweredRuns_{0};
 
     std::atomic<bool> tickWaiting_{false};
     unsigned generation_ = 0;  // read and written on the window thread only

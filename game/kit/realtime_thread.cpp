@@ -18,7 +18,7 @@ TickSchedulingResult MakeTickThreadRealtime(RealtimePlatform& platform, int prio
     }
 
     const int direct = std::min(priority, platform.directPriorityLimit());
-    if (direct >= 1 && platform.scheduleFifo(direct))
+    if (direct >= 1 && platform.scheduleFifo(platform.currentThreadId(), direct))
         return {TickScheduling::Direct, direct};
 
     if (platform.raiseToTimeCritical())
@@ -26,9 +26,16 @@ TickSchedulingResult MakeTickThreadRealtime(RealtimePlatform& platform, int prio
     return {};
 }
 
+int WindowThreadPriority(const TickSchedulingResult& result) {
+    const bool realtime = result.mode == TickScheduling::Broker || result.mode == TickScheduling::Direct;
+    return realtime && result.priority >= 2 ? result.priority - 1 : 0;
+}
+
 std::string TickSchedulingText(const TickSchedulingResult& result) {
     const std::string head = "タイマーの動作：";
-    const std::string priority = "優先度 " + std::to_string(result.priority);
+    std::string priority = "優先度 " + std::to_string(result.priority);
+    if (const int window = WindowThreadPriority(result))
+        priority += "、ボールが動く間は画面も優先度 " + std::to_string(window);
     switch (result.mode) {
         case TickScheduling::Broker:
             return head + "リアルタイム（RealtimeKit 経由、" + priority + "）";

@@ -2,11 +2,15 @@
 // program running first, not the clock, so the pacing thread asks to run before ordinary
 // programs where the system grants it: through the desktop's real-time broker (RealtimeKit over
 // D-Bus), else directly with SCHED_FIFO when the process may, else on Windows as a time-critical
-// thread; otherwise it keeps working at normal priority. The system calls sit behind
+// thread; otherwise it keeps working at normal priority. Where it got real-time scheduling on
+// Linux it also raises the window thread, which runs each tick's work, just below itself while
+// a run lasts (busy_watch.h says how that is kept safe). The system calls sit behind
 // `RealtimePlatform` so that the choice can be tried with every answer a system may give.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +36,7 @@ struct BrokerLimits {
     std::int64_t rttimeMaxUs = 0;  // RTTimeUSecMax: the RLIMIT_RTTIME the broker insists on
 };
 
-// The system calls the choice needs, each answering for the calling thread.
+// The system calls the choice needs. Threads are named by the kernel's thread ids.
 class RealtimePlatform {
   public:
     virtual ~RealtimePlatform() = default;
@@ -52,8 +56,13 @@ class RealtimePlatform {
     // The highest SCHED_FIFO priority the process may set itself (RLIMIT_RTPRIO, or any as
     // root); 0 when none.
     virtual int directPriorityLimit() = 0;
-    // sched_setscheduler(SCHED_FIFO, priority) for the calling thread.
-    virtual bool scheduleFifo(int priority) = 0;
+    // sched_setscheduler(SCHED_FIFO, priority) for a thread of this process.
+    virtual bool scheduleFifo(std::uint64_t threadId, int priority) = 0;
+    // Back to ordinary scheduling; a process may always lower its own threads.
+    virtual bool scheduleNormal(std::uint64_t threadId) = 0;
+    // A reader of the calling thread's CPU time that any thread of the process may call, or an
+    // empty function where the system has none.
+    virtual std::function<std::chrono::microseconds()> cpuClockOfCallingThread() = 0;
 
     // Windows: THREAD_PRIORITY_TIME_CRITICAL for the calling thread; false elsewhere.
     virtual bool raiseToTimeCritical() = 0;
@@ -65,6 +74,11 @@ class RealtimePlatform {
 
 // The priority asked for: above ordinary programs, below the audio servers' threads.
 inline constexpr int kTickRealtimePriority = 10;
+
+// The window thread's priority while a run lasts: just below the pacing thread, which must
+// always be able to run to hand over ticks and watch it. 0: it stays at ordinary priority
+// (nothing was granted, or on Windows, where only the pacing thread is raised).
+int WindowThreadPriority(const TickSchedulingResult& result);
 
 // Asks for real-time scheduling of the calling thread in the order broker, direct, Windows,
 // and reports what it got. Never fails: the fallback is Normal.

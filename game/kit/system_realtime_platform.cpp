@@ -5,9 +5,11 @@
 #include "kit/realtime_thread.h"
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -131,14 +133,41 @@ class SystemPlatform final : public RealtimePlatform {
 #endif
     }
 
-    bool scheduleFifo([[maybe_unused]] int priority) override {
+    bool scheduleFifo([[maybe_unused]] std::uint64_t threadId, [[maybe_unused]] int priority) override {
 #if defined(__linux__)
         sched_param param{};
         param.sched_priority = priority;
         // Reset on fork: nothing the program starts inherits the tick's priority.
-        return ::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+        return ::sched_setscheduler(static_cast<pid_t>(threadId), SCHED_FIFO | SCHED_RESET_ON_FORK, &param) ==
+               0;
 #else
         return false;
+#endif
+    }
+
+    bool scheduleNormal([[maybe_unused]] std::uint64_t threadId) override {
+#if defined(__linux__)
+        sched_param param{};
+        return ::sched_setscheduler(static_cast<pid_t>(threadId), SCHED_OTHER | SCHED_RESET_ON_FORK,
+                                    &param) == 0;
+#else
+        return false;
+#endif
+    }
+
+    std::function<std::chrono::microseconds()> cpuClockOfCallingThread() override {
+#if defined(__linux__)
+        clockid_t clock{};
+        if (::pthread_getcpuclockid(::pthread_self(), &clock) != 0)
+            return {};
+        return [clock] {
+            timespec now{};
+            ::clock_gettime(clock, &now);
+            return std::chrono::seconds(now.tv_sec) + std::chrono::duration_cast<std::chrono::microseconds>(
+                                                          std::chrono::nanoseconds(now.tv_nsec));
+        };
+#else
+        return {};
 #endif
     }
 

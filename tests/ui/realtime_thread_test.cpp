@@ -3,14 +3,23 @@
 // asks once, on its own thread, and keeps ticking whatever it got.
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#include <time.h>
+#endif
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kit/busy_watch.h"
 #include "kit/qt_tick_timer.h"
 #include "kit/realtime_thread.h"
 
@@ -27,7 +36,12 @@ struct FakeSystem {
     int directLimit = 0;
     bool fifoGranted = true;
     bool timeCritical = false;
+    bool hasCpuClock = true;
+    // The window thread's CPU time as the fake reports it; a test moves it on to look busy.
+    std::atomic<std::int64_t> windowCpuUs{0};
 
+    // Under a mutex: the pacing thread and the test's thread both call the platform.
+    std::mutex mutex;
     std::vector<std::string> calls;
     std::int64_t rttimeLimit = -1;
     std::uint64_t brokerThread = 0;
@@ -37,42 +51,67 @@ struct FakeSystem {
     int resolutionEnded = 0;
 };
 
+// The thread that makes the platform (the test's, the timer's window thread) is "window"; any
+// other (the pacing thread) is "pacer". Calls that name a thread say which.
+constexpr std::uint64_t kWindowThread = 1;
+constexpr std::uint64_t kPacerThread = 4242;
+
 class FakePlatform final : public RealtimePlatform {
   public:
-    explicit FakePlatform(FakeSystem& system) : s_(system) {}
-    std::uint64_t currentThreadId() override { return 4242; }
-    void tightenTimerSlack() override { s_.calls.push_back("slack"); }
+    explicit FakePlatform(FakeSystem& system) : s_(system), made_(std::this_thread::get_id()) {}
+    std::uint64_t currentThreadId() override {
+        return std::this_thread::get_id() == made_ ? kWindowThread : kPacerThread;
+    }
+    void tightenTimerSlack() override { record("slack"); }
     std::optional<BrokerLimits> brokerLimits() override {
-        s_.calls.push_back("limits");
+        record("limits");
         return s_.broker;
     }
     bool limitRealtimeCpu(std::int64_t us) override {
-        s_.calls.push_back("rttime");
+        record("rttime");
         if (s_.rttimeSettable)
             s_.rttimeLimit = us;
         return s_.rttimeSettable;
     }
     bool brokerMakeRealtime(std::uint64_t thread, int priority) override {
-        s_.calls.push_back("broker");
+        record("broker " + name(thread) + " " + std::to_string(priority));
         s_.brokerThread = thread;
         s_.brokerPriority = priority;
         return s_.brokerGrants;
     }
     int directPriorityLimit() override { return s_.directLimit; }
-    bool scheduleFifo(int priority) override {
-        s_.calls.push_back("fifo");
+    bool scheduleFifo(std::uint64_t thread, int priority) override {
+        record("fifo " + name(thread) + " " + std::to_string(priority));
         s_.fifoPriority = priority;
         return s_.fifoGranted;
     }
+    bool scheduleNormal(std::uint64_t thread) override {
+        record("normal " + name(thread));
+        return true;
+    }
+    std::function<std::chrono::microseconds()> cpuClockOfCallingThread() override {
+        if (!s_.hasCpuClock)
+            return {};
+        return [this] { return std::chrono::microseconds(s_.windowCpuUs.load()); };
+    }
     bool raiseToTimeCritical() override {
-        s_.calls.push_back("critical");
+        record("critical");
         return s_.timeCritical;
     }
     void beginTimerResolution() override { ++s_.resolutionBegun; }
     void endTimerResolution() override { ++s_.resolutionEnded; }
 
   private:
+    static std::string name(std::uint64_t thread) {
+        return thread == kWindowThread ? "window" : thread == kPacerThread ? "pacer" : "?";
+    }
+    void record(const std::string& call) {
+        const std::lock_guard<std::mutex> lock(s_.mutex);
+        s_.calls.push_back(call);
+    }
+
     FakeSystem& s_;
+    const std::thread::id made_;
 };
 
 const BrokerLimits kDesktopBroker{20, 200000};  // RealtimeKit's usual limits
@@ -91,14 +130,14 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          [](FakeSystem& s) { s.broker = kDesktopBroker; },
          TickScheduling::Broker,
          10,
-         {"slack", "limits", "rttime", "broker"}},
+         {"slack", "limits", "rttime", "broker pacer 10"}},
         {"broker caps the priority",
          [](FakeSystem& s) {
              s.broker = BrokerLimits{5, 200000};
          },
          TickScheduling::Broker,
          5,
-         {"slack", "limits", "rttime", "broker"}},
+         {"slack", "limits", "rttime", "broker pacer 5"}},
         {"broker refuses, root may set it",
          [](FakeSystem& s) {
              s.broker = kDesktopBroker;
@@ -107,7 +146,7 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          },
          TickScheduling::Direct,
          10,
-         {"slack", "limits", "rttime", "broker", "fifo"}},
+         {"slack", "limits", "rttime", "broker pacer 10", "fifo pacer 10"}},
         {"RLIMIT_RTTIME cannot be set: the broker is not asked",
          [](FakeSystem& s) {
              s.broker = kDesktopBroker;
@@ -116,7 +155,7 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          },
          TickScheduling::Direct,
          10,
-         {"slack", "limits", "rttime", "fifo"}},
+         {"slack", "limits", "rttime", "fifo pacer 10"}},
         {"broker allows no real-time priority",
          [](FakeSystem& s) {
              s.broker = BrokerLimits{0, 200000};
@@ -128,7 +167,7 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          [](FakeSystem& s) { s.directLimit = 3; },
          TickScheduling::Direct,
          3,
-         {"slack", "limits", "fifo"}},
+         {"slack", "limits", "fifo pacer 3"}},
         {"no broker, no RLIMIT_RTPRIO: nothing is tried",
          [](FakeSystem&) {},
          TickScheduling::Normal,
@@ -141,7 +180,7 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          },
          TickScheduling::Normal,
          0,
-         {"slack", "limits", "fifo", "critical"}},
+         {"slack", "limits", "fifo pacer 10", "critical"}},
         {"Windows",
          [](FakeSystem& s) { s.timeCritical = true; },
          TickScheduling::TimeCritical,
@@ -153,7 +192,8 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
         FakeSystem system;
         c.setUp(system);
         FakePlatform platform(system);
-        const TickSchedulingResult got = MakeTickThreadRealtime(platform);
+        TickSchedulingResult got;
+        std::thread([&] { got = MakeTickThreadRealtime(platform); }).join();  // as the pacing thread
         EXPECT_EQ(got.mode, c.mode);
         EXPECT_EQ(got.priority, c.priority);
         EXPECT_EQ(system.calls, c.calls);
@@ -164,9 +204,9 @@ TEST(TickScheduling, BrokerIsToldThisThreadAfterTheRealtimeCpuTimeIsBounded) {
     FakeSystem system;
     system.broker = BrokerLimits{20, 150000};
     FakePlatform platform(system);
-    MakeTickThreadRealtime(platform, 30);
+    std::thread([&] { MakeTickThreadRealtime(platform, 30); }).join();
     EXPECT_EQ(system.rttimeLimit, 150000);  // what the broker insists on
-    EXPECT_EQ(system.brokerThread, 4242u);
+    EXPECT_EQ(system.brokerThread, kPacerThread);
     EXPECT_EQ(system.brokerPriority, 20);  // asked 30, the broker's maximum is 20
 }
 
@@ -185,6 +225,55 @@ TEST(TickScheduling, EachModeHasItsOwnLine) {
     EXPECT_EQ(lines.size(), results.size());
 }
 
+TEST(TickScheduling, TheWindowThreadGoesJustBelowARealtimePacingThread) {
+    const std::vector<std::pair<TickSchedulingResult, int>> cases = {
+        {{TickScheduling::Broker, 10}, 9}, {{TickScheduling::Direct, 10}, 9},
+        {{TickScheduling::Direct, 2}, 1},  {{TickScheduling::Direct, 1}, 0},
+        {{TickScheduling::Normal, 0}, 0},  {{TickScheduling::TimeCritical, 0}, 0},
+    };
+    for (const auto& [result, window] : cases)
+        EXPECT_EQ(WindowThreadPriority(result), window) << TickSchedulingText(result);
+}
+
+TEST(BusyWatch, LowersAThreadOnlyWhenOneWindowHoldsMoreThanTheBudget) {
+    using std::chrono::microseconds;
+    using std::chrono::milliseconds;
+    struct Step {
+        int atMs;
+        int cpuMs;  // the thread's CPU time used so far
+    };
+    struct WatchCase {
+        const char* name;
+        std::vector<Step> steps;
+        int overAtStep;  // the first step that is over budget, -1 for none
+    };
+    const std::vector<WatchCase> cases = {
+        {"a tick's work, 0.6 ms each 5 ms, for a second", {}, -1},
+        {"40 ms within a window is still within budget", {{50, 40}, {99, 40}}, -1},
+        {"41 ms within one window", {{50, 20}, {90, 41}}, 1},
+        {"busy from the middle of one window into the next", {{60, 0}, {100, 30}, {140, 75}}, 2},
+        {"35 ms in each of many windows", {{100, 35}, {200, 70}, {300, 105}, {400, 140}}, -1},
+        {"one long stretch seen only at its end", {{10, 0}, {300, 290}}, 1},
+    };
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps = c.steps;
+        if (steps.empty()) {
+            for (int t = 5; t <= 1000; t += 5)
+                steps.push_back({t, t * 6 / 50});
+        }
+        BusyWatch watch(milliseconds(40), milliseconds(100));
+        const BusyWatch::Clock::time_point start{};
+        watch.restart(start, microseconds(0));
+        int over = -1;
+        for (std::size_t i = 0; i < steps.size() && over < 0; ++i) {
+            if (watch.overBudget(start + milliseconds(steps[i].atMs), milliseconds(steps[i].cpuMs)))
+                over = static_cast<int>(i);
+        }
+        EXPECT_EQ(over, c.overAtStep);
+    }
+}
+
 bool spinUntil(const std::function<bool()>& done, int limitMs = 5000) {
     QElapsedTimer clock;
     clock.start();
@@ -193,22 +282,81 @@ bool spinUntil(const std::function<bool()>& done, int limitMs = 5000) {
     return done();
 }
 
-TEST(TickScheduling, TimerAsksOnceAndBracketsEveryRunWithTheTimerResolution) {
+TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
+    struct TimerCase {
+        const char* name;
+        std::function<void(FakeSystem&)> setUp;
+        std::vector<std::string> asked;  // once, by the pacing thread
+        std::vector<std::string> eachRun;
+    };
+    const std::vector<TimerCase> cases = {
+        {"direct",
+         [](FakeSystem& s) { s.directLimit = 99; },
+         {"slack", "limits", "fifo pacer 10"},
+         {"fifo window 9", "normal window"}},
+        {"through the broker",
+         [](FakeSystem& s) { s.broker = kDesktopBroker; },
+         {"slack", "limits", "rttime", "broker pacer 10"},
+         {"broker window 9", "normal window"}},
+        {"the window thread's priority would be 0",
+         [](FakeSystem& s) { s.directLimit = 1; },
+         {"slack", "limits", "fifo pacer 1"},
+         {}},
+        {"no way to watch the window thread",
+         [](FakeSystem& s) {
+             s.directLimit = 99;
+             s.hasCpuClock = false;
+         },
+         {"slack", "limits", "fifo pacer 10"},
+         {}},
+        {"Windows", [](FakeSystem& s) { s.timeCritical = true; }, {"slack", "limits", "critical"}, {}},
+    };
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem system;
+        c.setUp(system);
+        std::vector<std::string> expected = c.asked;
+        {
+            QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
+            for (int run = 0; run < 3; ++run) {
+                int ticks = 0;
+                ASSERT_TRUE(timer.start(run == 1 ? 5 : 1, [&] { ++ticks; }));
+                ASSERT_TRUE(spinUntil([&] { return ticks >= 2; }));
+                timer.stop();
+                expected.insert(expected.end(), c.eachRun.begin(), c.eachRun.end());
+            }
+            EXPECT_EQ(timer.windowThreadLoweredRuns(), 0);
+        }  // the pacing thread has ended here
+        EXPECT_EQ(system.calls, expected);
+        EXPECT_EQ(system.resolutionBegun, 3);  // once a run, each ticked
+        EXPECT_EQ(system.resolutionEnded, 3);
+    }
+}
+
+TEST(TickScheduling, AWindowThreadThatKeepsACoreBusyIsLoweredAndTheTickGoesOn) {
     FakeSystem system;
     system.directLimit = 99;
-    {
-        QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
-        for (int run = 0; run < 3; ++run) {
-            int ticks = 0;
-            ASSERT_TRUE(timer.start(run == 1 ? 5 : 1, [&] { ++ticks; }));
-            ASSERT_TRUE(spinUntil([&] { return ticks >= 2; }));
-            timer.stop();
-        }
-        EXPECT_EQ(timer.scheduling().mode, TickScheduling::Direct);
-    }  // the pacing thread has ended here
-    EXPECT_EQ(system.calls, (std::vector<std::string>{"slack", "limits", "fifo"}));
-    EXPECT_EQ(system.resolutionBegun, 3);  // once a run, each ticked
-    EXPECT_EQ(system.resolutionEnded, 3);
+    QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
+    int ticks = 0;
+    ASSERT_TRUE(timer.start(2, [&] {
+        // The third tick's work takes 50 ms of CPU: more than the budget of a window.
+        if (++ticks == 3)
+            system.windowCpuUs += 50000;
+    }));
+    ASSERT_TRUE(spinUntil([&] { return timer.windowThreadLoweredRuns() == 1 && ticks >= 10; }));
+    timer.stop();
+    const std::vector<std::string> lowered = {"slack", "limits", "fifo pacer 10", "fifo window 9",
+                                              "normal window"};
+    EXPECT_EQ(system.calls, lowered) << "lowered once, by the watch; stop() finds nothing to lower";
+
+    // The next run starts raised again.
+    ticks = 0;
+    ASSERT_TRUE(timer.start(2, [&] { ++ticks; }));
+    ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
+    timer.stop();
+    EXPECT_EQ(system.calls.size(), lowered.size() + 2);
+    EXPECT_EQ(system.calls.back(), "normal window");
+    EXPECT_EQ(timer.windowThreadLoweredRuns(), 1);
 }
 
 TEST(TickScheduling, NormalPriorityTimerAsksForNothingAndStillTicks) {
@@ -235,5 +383,60 @@ TEST(TickScheduling, SchedulingIsKnownBeforeTheFirstRun) {
     EXPECT_EQ(got.priority, 10);
     EXPECT_EQ(system.resolutionBegun, 0);  // no run: the resolution is left alone
 }
+
+#if defined(__linux__)
+// The window thread's own scheduling as the kernel reports it: the policy and its priority.
+std::pair<int, int> callingThreadScheduling() {
+    sched_param param{};
+    ::sched_getparam(0, &param);
+    return {::sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, param.sched_priority};
+}
+
+void burnCpu(std::chrono::milliseconds amount) {
+    const auto cpuNow = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto until = cpuNow() + amount;
+    while (cpuNow() < until) {
+    }
+}
+
+// On this machine's own scheduler, where the test may set SCHED_FIFO (root or RLIMIT_RTPRIO).
+TEST(TickScheduling, OnThisSystemTheWindowThreadIsRealtimeOnlyWhileARunLasts) {
+    QtTickTimer timer;
+    const TickSchedulingResult got = timer.scheduling();
+    if (got.mode != TickScheduling::Direct && got.mode != TickScheduling::Broker)
+        GTEST_SKIP() << "real-time scheduling is not granted here: " << TickSchedulingText(got);
+    const int windowPriority = WindowThreadPriority(got);
+    ASSERT_EQ(callingThreadScheduling().first, SCHED_OTHER);
+
+    std::vector<std::pair<int, int>> seen;
+    ASSERT_TRUE(timer.start(5, [&] { seen.push_back(callingThreadScheduling()); }));
+    ASSERT_TRUE(spinUntil([&] { return seen.size() >= 5; }));
+    timer.stop();
+    EXPECT_EQ(callingThreadScheduling().first, SCHED_OTHER) << "lowered by stop()";
+    // The first tick may come before the raise has landed; the rest are real-time.
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, SCHED_FIFO) << "tick " << i;
+        EXPECT_EQ(seen[i].second, windowPriority) << "tick " << i;
+    }
+
+    // A tick that keeps the core for 60 ms: the ticks after it run at ordinary priority.
+    seen.clear();
+    ASSERT_TRUE(timer.start(5, [&] {
+        seen.push_back(callingThreadScheduling());
+        if (seen.size() == 3)
+            burnCpu(std::chrono::milliseconds(60));
+    }));
+    ASSERT_TRUE(spinUntil([&] { return seen.size() >= 8; }));
+    timer.stop();
+    EXPECT_EQ(timer.windowThreadLoweredRuns(), 1);
+    EXPECT_EQ(seen[1].first, SCHED_FIFO);
+    EXPECT_EQ(seen.back().first, SCHED_OTHER);
+    EXPECT_EQ(callingThreadScheduling().first, SCHED_OTHER);
+}
+#endif
 
 }  // namespace
