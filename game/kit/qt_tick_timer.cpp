@@ -7,12 +7,14 @@
 namespace zephron::kit {
 
 QtTickTimer::QtTickTimer(QObject* parent)
-    : QtTickTimer(SystemRealtimePlatform(), TickPriority::AskForRealtime, parent) {}
+    : QtTickTimer(SystemRealtimePlatform(), TickPriority::AskForRealtime, TickSource::Best, parent) {}
 
-QtTickTimer::QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, QObject* parent)
+QtTickTimer::QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, TickSource source,
+                         QObject* parent)
     : QObject(parent),
       platform_(std::move(platform)),
       priority_(priority),
+      source_(source),
       windowThread_(platform_->currentThreadId()),
       windowCpu_(platform_->cpuClockOfCallingThread()) {}
 
@@ -44,10 +46,17 @@ bool QtTickTimer::start(int periodMs, std::function<void()> onTick) {
     if (!ensurePacer())
         return false;
     onTick_ = std::move(onTick);
+    if (source_ == TickSource::Best && !kernelTimerTried_) {
+        kernelTimerTried_ = true;
+        kernelTimer_ = KernelTickTimer::Make([this] { fire(generation_); });
+    }
+    const int period = std::clamp(periodMs, minPeriod(), maxPeriod());
+    const bool fromKernel = kernelTimer_ && kernelTimer_->arm(period);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         running_ = true;
-        period_ = std::clamp(periodMs, minPeriod(), maxPeriod());
+        handOver_ = !fromKernel;
+        period_ = period;
         run_ = ++generation_;
     }
     wake_.notify_all();
@@ -65,6 +74,8 @@ void QtTickTimer::stop() {
         if (windowRaised_)
             lowerWindowThread();
     }
+    if (kernelTimer_)
+        kernelTimer_->disarm();
     wake_.notify_all();
     ++generation_;  // a tick already handed over belongs to the stopped run and is ignored
     tickWaiting_ = false;
@@ -85,7 +96,6 @@ void QtTickTimer::pace() {
     else
         platform_->tightenTimerSlack();
 
-    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(mutex_);
     scheduling_ = got;
     decided_.notify_all();
@@ -94,29 +104,51 @@ void QtTickTimer::pace() {
         if (quitting_)
             return;
         const unsigned run = run_;
-        const auto period = std::chrono::milliseconds(period_);
-        const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
         platform_->beginTimerResolution();
         raiseWindowThread(lock, got, run);
-        auto deadline = Clock::now() + period;
-        while (!wake_.wait_until(lock, deadline, runOver)) {
-            if (windowRaised_ && windowBusy_.overBudget(Clock::now(), windowCpu_())) {
-                lowerWindowThread();
-                ++loweredRuns_;
-            }
-            if (!tickWaiting_.exchange(true)) {
-                QMetaObject::invokeMethod(
-                    this, [this, run] { fire(run); }, Qt::QueuedConnection);
-            }
-            deadline += period;
-            const auto now = Clock::now();
-            if (deadline < now)
-                deadline = now + period;  // fell behind: keep the rhythm from here
-        }
+        if (handOver_)
+            handOverTicks(lock, run);
+        else
+            watchWindowThread(lock, run);
         if (windowRaised_)
             lowerWindowThread();  // the timer is going away
         platform_->endTimerResolution();
     }
+}
+
+void QtTickTimer::handOverTicks(std::unique_lock<std::mutex>& lock, unsigned run) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(period_);
+    const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
+    auto deadline = Clock::now() + period;
+    while (!wake_.wait_until(lock, deadline, runOver)) {
+        checkWindowThread();
+        if (!tickWaiting_.exchange(true)) {
+            QMetaObject::invokeMethod(
+                this, [this, run] { fire(run); }, Qt::QueuedConnection);
+        }
+        deadline += period;
+        const auto now = Clock::now();
+        if (deadline < now)
+            deadline = now + period;  // fell behind: keep the rhythm from here
+    }
+}
+
+void QtTickTimer::watchWindowThread(std::unique_lock<std::mutex>& lock, unsigned run) {
+    // The window thread takes its ticks from the kernel's timer; this thread only wakes to watch
+    // it while it is raised, and not at all otherwise.
+    constexpr std::chrono::milliseconds kWatchEvery{10};
+    const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
+    while (windowRaised_ && !wake_.wait_for(lock, kWatchEvery, runOver))
+        checkWindowThread();
+    wake_.wait(lock, runOver);
+}
+
+void QtTickTimer::checkWindowThread() {
+    if (!windowRaised_ || !windowBusy_.overBudget(std::chrono::steady_clock::now(), windowCpu_()))
+        return;
+    lowerWindowThread();
+    ++loweredRuns_;
 }
 
 void QtTickTimer::raiseWindowThread(std::unique_lock<std::mutex>& lock, const TickSchedulingResult& got,

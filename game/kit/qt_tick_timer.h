@@ -1,7 +1,9 @@
-// The periodic tick on the window thread, in place of the multimedia timer. A pacing thread
-// wakes at absolute deadlines (so the period does not drift or round to whole milliseconds)
-// and hands each tick to the window thread; a tick that falls due while the previous one is
-// still waiting or running is dropped, never queued behind it.
+// The periodic tick on the window thread, in place of the multimedia timer. The period never
+// drifts or rounds to whole milliseconds, and a tick that falls due while the previous one is
+// still waiting or running is dropped, never queued behind it. Where the kernel has a periodic
+// timer that can be waited on with the window's other events (a timerfd on Linux), the window
+// thread waits on it itself: one wake-up a tick, as punctual as the kernel's timer. Elsewhere a
+// pacing thread waits for absolute deadlines and hands each tick to the window thread.
 //
 // The pacing thread is made once, at the first start, and asks for real-time scheduling then
 // (realtime_thread.h); between runs it sleeps without a timeout, so nothing wakes while no
@@ -21,6 +23,7 @@
 
 #include "core/ports.h"
 #include "kit/busy_watch.h"
+#include "kit/kernel_tick_timer.h"
 #include "kit/realtime_thread.h"
 
 namespace zephron::kit {
@@ -30,11 +33,17 @@ enum class TickPriority {
     Normal,          // ordinary priority (the benchmark's comparison)
 };
 
+enum class TickSource {
+    Best,          // the kernel's timer on the window thread where there is one, else the pacing thread
+    PacingThread,  // ticks handed over by the pacing thread, as on Windows (tests and the benchmark)
+};
+
 class QtTickTimer final : public QObject, public core::TickTimer {
     Q_OBJECT
   public:
     explicit QtTickTimer(QObject* parent = nullptr);
-    QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority, QObject* parent = nullptr);
+    QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriority priority,
+                TickSource source = TickSource::Best, QObject* parent = nullptr);
     ~QtTickTimer() override;
 
     int minPeriod() const override { return 1; }
@@ -52,9 +61,17 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     // How many runs have had the window thread lowered early because it kept a core busy.
     int windowThreadLoweredRuns() const { return loweredRuns_; }
 
+    // Whether the window thread waits on the kernel's timer itself (false: the pacing thread
+    // hands the ticks over). Known once the timer has started.
+    bool ticksFromKernelTimer() const { return kernelTimer_ != nullptr; }
+
   private:
     bool ensurePacer();
     void pace();
+    // The pacing thread's two ways through a run, with mutex_ held.
+    void handOverTicks(std::unique_lock<std::mutex>& lock, unsigned run);
+    void watchWindowThread(std::unique_lock<std::mutex>& lock, unsigned run);
+    void checkWindowThread();
     void fire(unsigned generation);
     // On the pacing thread at the start of run `run`, with `lock` held on entry and on return.
     void raiseWindowThread(std::unique_lock<std::mutex>& lock, const TickSchedulingResult& got, unsigned run);
@@ -63,6 +80,9 @@ class QtTickTimer final : public QObject, public core::TickTimer {
 
     std::unique_ptr<RealtimePlatform> platform_;
     const TickPriority priority_;
+    const TickSource source_;
+    std::unique_ptr<KernelTickTimer> kernelTimer_;  // made at the first start, on the window thread
+    bool kernelTimerTried_ = false;
     std::function<void()> onTick_;
     std::function<void()> afterEach_;
     std::thread pacer_;
@@ -77,6 +97,7 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     std::condition_variable decided_;  // from the pacer: its scheduling is known
     bool quitting_ = false;
     bool running_ = false;
+    bool handOver_ = true;  // the pacing thread hands the ticks over in this run
     int period_ = 0;
     unsigned run_ = 0;  // the generation of the run the pacer serves
     std::optional<TickSchedulingResult> scheduling_;

@@ -72,17 +72,21 @@ class RealtimePlatform {
     virtual void endTimerResolution() = 0;
 };
 
-// The priority asked for: above ordinary programs, below the audio servers' threads.
+// The priority the tick's work runs at: above ordinary programs, below the audio servers'
+// threads. The pacing thread asks for one more, so that it can always hand a tick over and
+// watch the window thread (which runs at the tick's priority while a ball flies).
 inline constexpr int kTickRealtimePriority = 10;
+inline constexpr int kPacingRealtimePriority = kTickRealtimePriority + 1;
 
-// The window thread's priority while a run lasts: just below the pacing thread, which must
-// always be able to run to hand over ticks and watch it. 0: it stays at ordinary priority
-// (nothing was granted, or on Windows, where only the pacing thread is raised).
+// The window thread's priority while a run lasts: just below the pacing thread. 0: it stays
+// at ordinary priority (nothing was granted, or on Windows, where only the pacing thread is
+// raised).
 int WindowThreadPriority(const TickSchedulingResult& result);
 
 // Asks for real-time scheduling of the calling thread in the order broker, direct, Windows,
 // and reports what it got. Never fails: the fallback is Normal.
-TickSchedulingResult MakeTickThreadRealtime(RealtimePlatform& platform, int priority = kTickRealtimePriority);
+TickSchedulingResult MakeTickThreadRealtime(RealtimePlatform& platform,
+                                            int priority = kPacingRealtimePriority);
 
 // The platform of the machine the program runs on.
 std::unique_ptr<RealtimePlatform> SystemRealtimePlatform();

@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/instance_guard.h"
+#include "kit/kernel_tick_timer.h"
 #include "kit/message_box_prompter.h"
 #include "kit/qt_scheduler.h"
 #include "kit/qt_tick_timer.h"
@@ -48,33 +51,67 @@ TEST(QtScheduler, RunsStepsInOrderAndCancelledOnesNever) {
     EXPECT_EQ(scheduler.pending(), 0u);
 }
 
+// The game's way (the kernel's timer on the window thread, on Linux) and the pacing thread's
+// hand-over, which is how the tick runs where there is no such timer.
+const TickSource kSources[] = {TickSource::Best, TickSource::PacingThread};
+
+std::unique_ptr<QtTickTimer> timerFrom(TickSource source) {
+    return std::make_unique<QtTickTimer>(SystemRealtimePlatform(), TickPriority::AskForRealtime, source);
+}
+
 TEST(QtTickTimer, TicksUntilStoppedAndClampsThePeriod) {
-    QtTickTimer timer;
-    int ticks = 0;
-    int after = 0;
-    timer.setAfterEach([&] { ++after; });
-    ASSERT_TRUE(timer.start(0, [&] { ++ticks; }));  // below the minimum: runs at 1 ms
-    ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
-    timer.stop();
-    const int stoppedAt = ticks;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ticks, stoppedAt);
-    EXPECT_EQ(after, ticks);
+    for (const TickSource source : kSources) {
+        SCOPED_TRACE(source == TickSource::Best ? "best" : "pacing thread");
+        const auto timer = timerFrom(source);
+        int ticks = 0;
+        int after = 0;
+        timer->setAfterEach([&] { ++after; });
+        ASSERT_TRUE(timer->start(0, [&] { ++ticks; }));  // below the minimum: runs at 1 ms
+        ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
+        timer->stop();
+        const int stoppedAt = ticks;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ticks, stoppedAt);
+        EXPECT_EQ(after, ticks);
+#if defined(__linux__)
+        EXPECT_EQ(timer->ticksFromKernelTimer(), source == TickSource::Best);
+#endif
+    }
 }
 
 TEST(QtTickTimer, TickMayRestartItselfWithANewCallback) {
-    QtTickTimer timer;
-    int first = 0;
-    int second = 0;
-    timer.start(1, [&] {
-        ++first;
-        timer.stop();
-        timer.start(2, [&] { ++second; });
-    });
-    ASSERT_TRUE(spinUntil([&] { return second >= 2; }));
-    timer.stop();
-    EXPECT_EQ(first, 1);
+    for (const TickSource source : kSources) {
+        SCOPED_TRACE(source == TickSource::Best ? "best" : "pacing thread");
+        const auto timer = timerFrom(source);
+        int first = 0;
+        int second = 0;
+        timer->start(1, [&] {
+            ++first;
+            timer->stop();
+            timer->start(2, [&] { ++second; });
+        });
+        ASSERT_TRUE(spinUntil([&] { return second >= 2; }));
+        timer->stop();
+        EXPECT_EQ(first, 1);
+    }
 }
+
+#if defined(__linux__)
+TEST(KernelTickTimer, ExpiriesMissedWhileBusyAreOneTickAndDisarmingDropsThePending) {
+    int expiries = 0;
+    const auto timer = KernelTickTimer::Make([&] { ++expiries; });
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->arm(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // about 20 expiries fall due
+    QCoreApplication::processEvents();
+    EXPECT_EQ(expiries, 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    timer->disarm();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(expiries, 1) << "nothing after disarm";
+}
+#endif
 
 TEST(MessageBoxPrompter, ShowsTitleTextIconAndPreselectsNo) {
     MessageBoxPrompter prompter;

@@ -146,7 +146,9 @@ TEST(Diagnose, TickAsksTheDesktopsBrokerOverDBus) {
         const std::string printed = zephron::testing::readTextFile(dir / "diagnose.txt");
         const std::string broker = zephron::testing::readTextFile(dir / "broker.txt");
         const std::string viaBroker =
-            zephron::kit::TickSchedulingText({zephron::kit::TickScheduling::Broker, 10}) + "\n";
+            zephron::kit::TickSchedulingText(
+                {zephron::kit::TickScheduling::Broker, zephron::kit::kPacingRealtimePriority}) +
+            "\n";
         if (answer == "grant") {
             // Granted only because the game bounded its real-time CPU time first.
             EXPECT_EQ(printed, viaBroker) << broker;

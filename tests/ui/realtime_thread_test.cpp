@@ -129,8 +129,8 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
         {"broker grants",
          [](FakeSystem& s) { s.broker = kDesktopBroker; },
          TickScheduling::Broker,
-         10,
-         {"slack", "limits", "rttime", "broker pacer 10"}},
+         11,
+         {"slack", "limits", "rttime", "broker pacer 11"}},
         {"broker caps the priority",
          [](FakeSystem& s) {
              s.broker = BrokerLimits{5, 200000};
@@ -145,8 +145,8 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
              s.directLimit = 99;
          },
          TickScheduling::Direct,
-         10,
-         {"slack", "limits", "rttime", "broker pacer 10", "fifo pacer 10"}},
+         11,
+         {"slack", "limits", "rttime", "broker pacer 11", "fifo pacer 11"}},
         {"RLIMIT_RTTIME cannot be set: the broker is not asked",
          [](FakeSystem& s) {
              s.broker = kDesktopBroker;
@@ -154,8 +154,8 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
              s.directLimit = 99;
          },
          TickScheduling::Direct,
-         10,
-         {"slack", "limits", "rttime", "fifo pacer 10"}},
+         11,
+         {"slack", "limits", "rttime", "fifo pacer 11"}},
         {"broker allows no real-time priority",
          [](FakeSystem& s) {
              s.broker = BrokerLimits{0, 200000};
@@ -180,7 +180,7 @@ TEST(TickScheduling, FollowsBrokerThenDirectThenWindowsThenNormal) {
          },
          TickScheduling::Normal,
          0,
-         {"slack", "limits", "fifo pacer 10", "critical"}},
+         {"slack", "limits", "fifo pacer 11", "critical"}},
         {"Windows",
          [](FakeSystem& s) { s.timeCritical = true; },
          TickScheduling::TimeCritical,
@@ -212,8 +212,8 @@ TEST(TickScheduling, BrokerIsToldThisThreadAfterTheRealtimeCpuTimeIsBounded) {
 
 TEST(TickScheduling, EachModeHasItsOwnLine) {
     const std::vector<TickSchedulingResult> results = {{TickScheduling::Normal, 0},
-                                                       {TickScheduling::Broker, 10},
-                                                       {TickScheduling::Direct, 10},
+                                                       {TickScheduling::Broker, 11},
+                                                       {TickScheduling::Direct, 11},
                                                        {TickScheduling::Direct, 3},
                                                        {TickScheduling::TimeCritical, 0}};
     std::set<std::string> lines;
@@ -227,9 +227,9 @@ TEST(TickScheduling, EachModeHasItsOwnLine) {
 
 TEST(TickScheduling, TheWindowThreadGoesJustBelowARealtimePacingThread) {
     const std::vector<std::pair<TickSchedulingResult, int>> cases = {
-        {{TickScheduling::Broker, 10}, 9}, {{TickScheduling::Direct, 10}, 9},
-        {{TickScheduling::Direct, 2}, 1},  {{TickScheduling::Direct, 1}, 0},
-        {{TickScheduling::Normal, 0}, 0},  {{TickScheduling::TimeCritical, 0}, 0},
+        {{TickScheduling::Broker, 11}, 10}, {{TickScheduling::Direct, 11}, 10},
+        {{TickScheduling::Direct, 2}, 1},   {{TickScheduling::Direct, 1}, 0},
+        {{TickScheduling::Normal, 0}, 0},   {{TickScheduling::TimeCritical, 0}, 0},
     };
     for (const auto& [result, window] : cases)
         EXPECT_EQ(WindowThreadPriority(result), window) << TickSchedulingText(result);
@@ -282,6 +282,26 @@ bool spinUntil(const std::function<bool()>& done, int limitMs = 5000) {
     return done();
 }
 
+// Both ways of delivering ticks: the kernel's timer on the window thread (Linux) and the pacing
+// thread's hand-over (Windows).
+const TickSource kSources[] = {TickSource::Best, TickSource::PacingThread};
+
+const char* sourceName(TickSource source) {
+    return source == TickSource::Best ? "kernel timer where there is one" : "pacing thread";
+}
+
+template <typename Case>
+std::vector<std::pair<Case, TickSource>> everySource(const std::vector<Case>& cases) {
+    std::vector<std::pair<Case, TickSource>> all;
+    for (const Case& c : cases) {
+        for (const TickSource source : kSources)
+            all.emplace_back(c, source);
+    }
+    return all;
+}
+
+void theBusyWindowThreadIsLowered(TickSource source);
+
 TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
     struct TimerCase {
         const char* name;
@@ -292,12 +312,12 @@ TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
     const std::vector<TimerCase> cases = {
         {"direct",
          [](FakeSystem& s) { s.directLimit = 99; },
-         {"slack", "limits", "fifo pacer 10"},
-         {"fifo window 9", "normal window"}},
+         {"slack", "limits", "fifo pacer 11"},
+         {"fifo window 10", "normal window"}},
         {"through the broker",
          [](FakeSystem& s) { s.broker = kDesktopBroker; },
-         {"slack", "limits", "rttime", "broker pacer 10"},
-         {"broker window 9", "normal window"}},
+         {"slack", "limits", "rttime", "broker pacer 11"},
+         {"broker window 10", "normal window"}},
         {"the window thread's priority would be 0",
          [](FakeSystem& s) { s.directLimit = 1; },
          {"slack", "limits", "fifo pacer 1"},
@@ -307,17 +327,18 @@ TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
              s.directLimit = 99;
              s.hasCpuClock = false;
          },
-         {"slack", "limits", "fifo pacer 10"},
+         {"slack", "limits", "fifo pacer 11"},
          {}},
         {"Windows", [](FakeSystem& s) { s.timeCritical = true; }, {"slack", "limits", "critical"}, {}},
     };
-    for (const TimerCase& c : cases) {
+    for (const auto& [c, source] : everySource(cases)) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(sourceName(source));
         FakeSystem system;
         c.setUp(system);
         std::vector<std::string> expected = c.asked;
         {
-            QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
+            QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime, source);
             for (int run = 0; run < 3; ++run) {
                 int ticks = 0;
                 ASSERT_TRUE(timer.start(run == 1 ? 5 : 1, [&] { ++ticks; }));
@@ -334,9 +355,15 @@ TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
 }
 
 TEST(TickScheduling, AWindowThreadThatKeepsACoreBusyIsLoweredAndTheTickGoesOn) {
+    for (const TickSource source : kSources)
+        theBusyWindowThreadIsLowered(source);
+}
+
+void theBusyWindowThreadIsLowered(TickSource source) {
+    SCOPED_TRACE(sourceName(source));
     FakeSystem system;
     system.directLimit = 99;
-    QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
+    QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime, source);
     int ticks = 0;
     ASSERT_TRUE(timer.start(2, [&] {
         // The third tick's work takes 50 ms of CPU: more than the budget of a window.
@@ -345,7 +372,7 @@ TEST(TickScheduling, AWindowThreadThatKeepsACoreBusyIsLoweredAndTheTickGoesOn) {
     }));
     ASSERT_TRUE(spinUntil([&] { return timer.windowThreadLoweredRuns() == 1 && ticks >= 10; }));
     timer.stop();
-    const std::vector<std::string> lowered = {"slack", "limits", "fifo pacer 10", "fifo window 9",
+    const std::vector<std::string> lowered = {"slack", "limits", "fifo pacer 11", "fifo window 10",
                                               "normal window"};
     EXPECT_EQ(system.calls, lowered) << "lowered once, by the watch; stop() finds nothing to lower";
 
@@ -380,7 +407,7 @@ TEST(TickScheduling, SchedulingIsKnownBeforeTheFirstRun) {
     QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime);
     const TickSchedulingResult got = timer.scheduling();  // makes the thread, parked
     EXPECT_EQ(got.mode, TickScheduling::Broker);
-    EXPECT_EQ(got.priority, 10);
+    EXPECT_EQ(got.priority, kPacingRealtimePriority);
     EXPECT_EQ(system.resolutionBegun, 0);  // no run: the resolution is left alone
 }
 
@@ -403,9 +430,17 @@ void burnCpu(std::chrono::milliseconds amount) {
     }
 }
 
+void theWindowThreadIsRealtimeWhileARunLasts(TickSource source);
+
 // On this machine's own scheduler, where the test may set SCHED_FIFO (root or RLIMIT_RTPRIO).
 TEST(TickScheduling, OnThisSystemTheWindowThreadIsRealtimeOnlyWhileARunLasts) {
-    QtTickTimer timer;
+    for (const TickSource source : kSources)
+        theWindowThreadIsRealtimeWhileARunLasts(source);
+}
+
+void theWindowThreadIsRealtimeWhileARunLasts(TickSource source) {
+    SCOPED_TRACE(sourceName(source));
+    QtTickTimer timer(SystemRealtimePlatform(), TickPriority::AskForRealtime, source);
     const TickSchedulingResult got = timer.scheduling();
     if (got.mode != TickScheduling::Direct && got.mode != TickScheduling::Broker)
         GTEST_SKIP() << "real-time scheduling is not granted here: " << TickSchedulingText(got);
