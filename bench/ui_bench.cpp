@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -48,6 +49,12 @@ double processCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 struct Spread {
@@ -207,6 +214,8 @@ int main(int argc, char* argv[]) {
     engine.setUnlockedLevels(all);
     engine.SelectLevel(10);
     std::vector<double> tickMs;
+    std::vector<double> tickCpuMs;
+    QPixmap surface(window.size());
     for (int ball = 0; ball < 10; ++ball) {
         engine.keyDown(Key::Space);
         engine.keyUp(Key::Space);
@@ -216,17 +225,25 @@ int main(int argc, char* argv[]) {
         while (engine.state().tickPhase != TickPhase::Idle ||
                engine.state().ballInPlay == BallInPlay::Pitching) {
             const auto before = clock.ticksRun();
+            const double cpu0 = threadCpuMs();
             const auto t0 = Clock::now();
             if (!clock.runUntil([&] { return clock.ticksRun() > before; }, 5000))
                 break;
             window.syncView();
-            // Rendering the whole window is an upper bound of what the tick's repaint costs.
-            const QPixmap frame = window.grab();
+            // Rendering the whole window is an upper bound of what the tick's repaint costs. It
+            // goes into one surface kept from tick to tick, as the window's backing store is:
+            // a new window-sized pixmap for each tick would time its allocation too.
+            window.render(&surface);
             tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            tickCpuMs.push_back(threadCpuMs() - cpu0);
         }
         clock.runUntilIdle(5000);
     }
-    std::printf("tick work with repaint: median %.3f ms, p99 %.3f ms, max %.3f ms (%zu ticks)\n",
-                percentile(tickMs, 0.5), percentile(tickMs, 0.99), percentile(tickMs, 1.0), tickMs.size());
+    // Wall time includes any moment the thread was not running; CPU time is the work alone.
+    std::printf(
+        "tick work with repaint: median %.3f ms, p99 %.3f ms, max %.3f ms | cpu median %.3f ms, p99 %.3f ms "
+        "(%zu ticks)\n",
+        percentile(tickMs, 0.5), percentile(tickMs, 0.99), percentile(tickMs, 1.0),
+        percentile(tickCpuMs, 0.5), percentile(tickCpuMs, 0.99), tickMs.size());
     return 0;
 }
