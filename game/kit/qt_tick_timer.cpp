@@ -89,6 +89,11 @@ TickSchedulingResult QtTickTimer::scheduling() {
     return *scheduling_;
 }
 
+bool QtTickTimer::windowThreadRaised() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return windowRaised_;
+}
+
 void QtTickTimer::pace() {
     TickSchedulingResult got;
     if (priority_ == TickPriority::AskForRealtime)

@@ -58,6 +58,9 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     // asked the system (at most the broker's short timeout).
     TickSchedulingResult scheduling();
 
+    // Whether the window thread is at real-time priority now.
+    bool windowThreadRaised();
+
     // How many runs have had the window thread lowered early because it kept a core busy.
     int windowThreadLoweredRuns() const { return loweredRuns_; }
 

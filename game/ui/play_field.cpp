@@ -85,11 +85,11 @@ void PlayField::paintEvent(QPaintEvent*) {
     drawPitcher(p);
     drawBatter(p);
     if (!playerFace_.isNull())
-        p.drawPixmap(kPlayerFace, playerFace_);
+        drawPicture(p, kPlayerFace, playerFace_);
     if (view_.honkiVisible) {
         const QPixmap honki = pictures_.honki();
         if (!honki.isNull()) {
-            p.drawPixmap(kHonki, honki);
+            drawPicture(p, kHonki, honki);
         } else {
             p.setPen(QPen(Qt::darkRed, 15));
             p.setBrush(Qt::red);
@@ -108,7 +108,7 @@ void PlayField::paintEvent(QPaintEvent*) {
 void PlayField::drawPitcher(QPainter& p) {
     const QPixmap picture = pictures_.pitcher(background_, view_.pitcherFrame);
     if (!picture.isNull()) {
-        p.drawPixmap(kPitcher, picture);
+        drawPicture(p, kPitcher, picture);
         return;
     }
     // A figure whose throwing arm goes round with the frames: back over the head during the
@@ -135,7 +135,7 @@ void PlayField::drawPitcher(QPainter& p) {
 void PlayField::drawBatter(QPainter& p) {
     const QPixmap picture = pictures_.batter(background_, view_.batterFrame);
     if (!picture.isNull()) {
-        p.drawPixmap(kBatter, picture);
+        drawPicture(p, kBatter, picture);
         return;
     }
     // Facing the pitcher; the bat goes from over the shoulder (0-1) round to the front (2-6).
@@ -165,7 +165,7 @@ void PlayField::drawComment(QPainter& p) {
     if (view_.balloonVisible) {
         const QPixmap balloon = pictures_.balloon(balloonPicture());
         if (!balloon.isNull()) {
-            p.drawPixmap(kBalloon, balloon);
+            drawPicture(p, kBalloon, balloon);
         } else {
             const bool dark = balloonPicture() == 1;
             p.setPen(QPen(dark ? QColor(200, 200, 200) : QColor(60, 60, 60), 15));
@@ -183,7 +183,7 @@ void PlayField::drawComment(QPainter& p) {
     if (view_.commentFaceVisible) {
         const QPixmap face = pictures_.face(view_.commentFace);
         if (!face.isNull()) {
-            p.drawPixmap(kCommentFace, face);
+            drawPicture(p, kCommentFace, face);
         } else {
             p.setPen(QPen(Qt::black, 15));
             p.setBrush(QColor(255, 220, 170));
@@ -242,6 +242,19 @@ void PlayField::drawZoomPanel(QPainter& p) {
     p.setPen(QPen(Qt::darkGray, 15));
     p.setBrush(Qt::NoBrush);
     p.drawRect(panel);
+}
+
+void PlayField::drawPicture(QPainter& p, const QRect& twips, const QPixmap& picture) {
+    // In device-independent pixels: a picture made at its place's size is then copied as it
+    // is, where through the twips scale it would be resampled on every repaint.
+    p.save();
+    p.resetTransform();
+    const QRect place = twipRect(twips.left(), twips.top(), twips.width(), twips.height());
+    if (picture.deviceIndependentSize().toSize() == place.size())
+        p.drawPixmap(place.topLeft(), picture);
+    else
+        p.drawPixmap(place, picture);
+    p.restore();
 }
 
 void PlayField::drawText(QPainter& p, const QRect& twips, const QString& text, const QColor& colour,

@@ -39,6 +39,7 @@ class PlayField final : public QWidget {
     void drawComment(QPainter& p);
     void drawBalls(QPainter& p);
     void drawZoomPanel(QPainter& p);
+    static void drawPicture(QPainter& p, const QRect& twips, const QPixmap& picture);
     void drawText(QPainter& p, const QRect& twips, const QString& text, const QColor& colour,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 

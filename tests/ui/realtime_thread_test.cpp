@@ -47,8 +47,8 @@ struct FakeSystem {
     std::uint64_t brokerThread = 0;
     int brokerPriority = 0;
     int fifoPriority = 0;
-    int resolutionBegun = 0;
-    int resolutionEnded = 0;
+    std::atomic<int> resolutionBegun{0};
+    std::atomic<int> resolutionEnded{0};
 };
 
 // The thread that makes the platform (the test's, the timer's window thread) is "window"; any
@@ -342,7 +342,12 @@ TEST(TickScheduling, TimerAsksOnceAndRaisesTheWindowThreadForEachRunOnly) {
             for (int run = 0; run < 3; ++run) {
                 int ticks = 0;
                 ASSERT_TRUE(timer.start(run == 1 ? 5 : 1, [&] { ++ticks; }));
-                ASSERT_TRUE(spinUntil([&] { return ticks >= 2; }));
+                // With the kernel's timer the ticks need not wait for the pacing thread to take
+                // the run up; it is given the time to do so.
+                ASSERT_TRUE(spinUntil([&] {
+                    return ticks >= 2 && system.resolutionBegun > run &&
+                           (c.eachRun.empty() || timer.windowThreadRaised());
+                }));
                 timer.stop();
                 expected.insert(expected.end(), c.eachRun.begin(), c.eachRun.end());
             }
@@ -365,10 +370,14 @@ void theBusyWindowThreadIsLowered(TickSource source) {
     system.directLimit = 99;
     QtTickTimer timer(std::make_unique<FakePlatform>(system), TickPriority::AskForRealtime, source);
     int ticks = 0;
+    bool busy = false;
     ASSERT_TRUE(timer.start(2, [&] {
-        // The third tick's work takes 50 ms of CPU: more than the budget of a window.
-        if (++ticks == 3)
+        ++ticks;
+        // A tick once the thread is raised takes 50 ms of CPU: more than the budget of a window.
+        if (!busy && timer.windowThreadRaised()) {
+            busy = true;
             system.windowCpuUs += 50000;
+        }
     }));
     ASSERT_TRUE(spinUntil([&] { return timer.windowThreadLoweredRuns() == 1 && ticks >= 10; }));
     timer.stop();
@@ -379,7 +388,7 @@ void theBusyWindowThreadIsLowered(TickSource source) {
     // The next run starts raised again.
     ticks = 0;
     ASSERT_TRUE(timer.start(2, [&] { ++ticks; }));
-    ASSERT_TRUE(spinUntil([&] { return ticks >= 3; }));
+    ASSERT_TRUE(spinUntil([&] { return ticks >= 3 && timer.windowThreadRaised(); }));
     timer.stop();
     EXPECT_EQ(system.calls.size(), lowered.size() + 2);
     EXPECT_EQ(system.calls.back(), "normal window");
@@ -447,13 +456,16 @@ void theWindowThreadIsRealtimeWhileARunLasts(TickSource source) {
     const int windowPriority = WindowThreadPriority(got);
     ASSERT_EQ(callingThreadScheduling().first, SCHED_OTHER);
 
+    // The ticks from the moment the pacing thread has raised this thread.
     std::vector<std::pair<int, int>> seen;
-    ASSERT_TRUE(timer.start(5, [&] { seen.push_back(callingThreadScheduling()); }));
+    ASSERT_TRUE(timer.start(5, [&] {
+        if (!seen.empty() || timer.windowThreadRaised())
+            seen.push_back(callingThreadScheduling());
+    }));
     ASSERT_TRUE(spinUntil([&] { return seen.size() >= 5; }));
     timer.stop();
     EXPECT_EQ(callingThreadScheduling().first, SCHED_OTHER) << "lowered by stop()";
-    // The first tick may come before the raise has landed; the rest are real-time.
-    for (std::size_t i = 1; i < seen.size(); ++i) {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].first, SCHED_FIFO) << "tick " << i;
         EXPECT_EQ(seen[i].second, windowPriority) << "tick " << i;
     }
@@ -461,14 +473,16 @@ void theWindowThreadIsRealtimeWhileARunLasts(TickSource source) {
     // A tick that keeps the core for 60 ms: the ticks after it run at ordinary priority.
     seen.clear();
     ASSERT_TRUE(timer.start(5, [&] {
+        if (seen.empty() && !timer.windowThreadRaised())
+            return;
         seen.push_back(callingThreadScheduling());
-        if (seen.size() == 3)
+        if (seen.size() == 2)
             burnCpu(std::chrono::milliseconds(60));
     }));
     ASSERT_TRUE(spinUntil([&] { return seen.size() >= 8; }));
     timer.stop();
     EXPECT_EQ(timer.windowThreadLoweredRuns(), 1);
-    EXPECT_EQ(seen[1].first, SCHED_FIFO);
+    EXPECT_EQ(seen[0].first, SCHED_FIFO);
     EXPECT_EQ(seen.back().first, SCHED_OTHER);
     EXPECT_EQ(callingThreadScheduling().first, SCHED_OTHER);
 }
