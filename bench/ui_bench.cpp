@@ -215,7 +215,10 @@ int main(int argc, char* argv[]) {
     engine.SelectLevel(10);
     std::vector<double> tickMs;
     std::vector<double> tickCpuMs;
+    std::vector<double> fieldTickCpuMs;
     QPixmap surface(window.size());
+    QWidget& field = *window.playField();
+    QPixmap fieldSurface(field.size());
     for (int ball = 0; ball < 10; ++ball) {
         engine.keyDown(Key::Space);
         engine.keyUp(Key::Space);
@@ -230,12 +233,17 @@ int main(int argc, char* argv[]) {
             if (!clock.runUntil([&] { return clock.ticksRun() > before; }, 5000))
                 break;
             window.syncView();
+            const double work = threadCpuMs() - cpu0;
             // Rendering the whole window is an upper bound of what the tick's repaint costs. It
             // goes into one surface kept from tick to tick, as the window's backing store is:
             // a new window-sized pixmap for each tick would time its allocation too.
             window.render(&surface);
             tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             tickCpuMs.push_back(threadCpuMs() - cpu0);
+            // What a tick redraws in play: the field (the labels only when their text changes).
+            const double fieldStart = threadCpuMs();
+            field.render(&fieldSurface);
+            fieldTickCpuMs.push_back(work + threadCpuMs() - fieldStart);
         }
         clock.runUntilIdle(5000);
     }
@@ -245,5 +253,7 @@ int main(int argc, char* argv[]) {
         "(%zu ticks)\n",
         percentile(tickMs, 0.5), percentile(tickMs, 0.99), percentile(tickMs, 1.0),
         percentile(tickCpuMs, 0.5), percentile(tickCpuMs, 0.99), tickMs.size());
+    std::printf("tick work with the field's repaint: cpu median %.3f ms, p99 %.3f ms\n",
+                percentile(fieldTickCpuMs, 0.5), percentile(fieldTickCpuMs, 0.99));
     return 0;
 }
