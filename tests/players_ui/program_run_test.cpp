@@ -34,10 +34,13 @@ find() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; 
 w=$(find 'ザルバト'); [ -n "$w" ] || fail "no main window"
 xdotool windowfocus --sync "$w"; sleep 0.5
 # Ready, pitch and swing until the game is over; a key the game is not ready for is ignored,
-# so a slow machine only takes more rounds.
+# so a slow machine only takes more rounds. "ランクイン！" comes one to two seconds after the
+# last swing, depending on how the ball ended: it is looked for through the whole pause, as a
+# key pressed while it shows would go into its name box.
+rankin() { [ -n "$(xdotool search --onlyvisible --name 'ランクイン' 2>/dev/null)" ]; }
 for i in $(seq 1 40); do
-  xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space; sleep 1.5
-  [ -n "$(xdotool search --onlyvisible --name 'ランクイン' 2>/dev/null)" ] && break
+  xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space
+  for j in $(seq 1 25); do rankin && break 2; sleep 0.1; done
 done
 r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
 xdotool type --delay 80 Taro; xdotool key Return
