@@ -14,7 +14,8 @@ QtTickTimer::QtTickTimer(std::unique_ptr<RealtimePlatform> platform, TickPriorit
     : QObject(parent),
       platform_(std::move(platform)),
       priority_(priority),
-      source_(source),
+      kernelTimer_(source == TickSource::Best ? KernelTickTimer::Make([this] { fire(generation_); })
+                                              : nullptr),
       windowThread_(platform_->currentThreadId()),
       windowCpu_(platform_->cpuClockOfCallingThread()) {}
 
@@ -46,10 +47,6 @@ bool QtTickTimer::start(int periodMs, std::function<void()> onTick) {
     if (!ensurePacer())
         return false;
     onTick_ = std::move(onTick);
-    if (source_ == TickSource::Best && !kernelTimerTried_) {
-        kernelTimerTried_ = true;
-        kernelTimer_ = KernelTickTimer::Make([this] { fire(generation_); });
-    }
     const int period = std::clamp(periodMs, minPeriod(), maxPeriod());
     const bool fromKernel = kernelTimer_ && kernelTimer_->arm(period);
     {
@@ -115,8 +112,6 @@ void QtTickTimer::pace() {
             handOverTicks(lock, run);
         else
             watchWindowThread(lock, run);
-        if (windowRaised_)
-            lowerWindowThread();  // the timer is going away
         platform_->endTimerResolution();
     }
 }
@@ -124,7 +119,7 @@ void QtTickTimer::pace() {
 void QtTickTimer::handOverTicks(std::unique_lock<std::mutex>& lock, unsigned run) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(period_);
-    const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
+    const auto runOver = [this, run] { return this->runOver(run); };
     auto deadline = Clock::now() + period;
     while (!wake_.wait_until(lock, deadline, runOver)) {
         checkWindowThread();
@@ -143,10 +138,14 @@ void QtTickTimer::watchWindowThread(std::unique_lock<std::mutex>& lock, unsigned
     // The window thread takes its ticks from the kernel's timer; this thread only wakes to watch
     // it while it is raised, and not at all otherwise.
     constexpr std::chrono::milliseconds kWatchEvery{10};
-    const auto runOver = [this, run] { return quitting_ || !running_ || run_ != run; };
+    const auto runOver = [this, run] { return this->runOver(run); };
     while (windowRaised_ && !wake_.wait_for(lock, kWatchEvery, runOver))
         checkWindowThread();
     wake_.wait(lock, runOver);
+}
+
+bool QtTickTimer::runOver(unsigned run) const {
+    return quitting_ || !running_ || run_ != run;
 }
 
 void QtTickTimer::checkWindowThread() {
@@ -171,7 +170,7 @@ void QtTickTimer::raiseWindowThread(std::unique_lock<std::mutex>& lock, const Ti
     if (!raised)
         return;
     windowRaised_ = true;
-    if (quitting_ || !running_ || run_ != run) {
+    if (runOver(run)) {
         lowerWindowThread();  // the run stopped while the request was out
         return;
     }

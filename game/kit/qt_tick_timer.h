@@ -65,7 +65,7 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     int windowThreadLoweredRuns() const { return loweredRuns_; }
 
     // Whether the window thread waits on the kernel's timer itself (false: the pacing thread
-    // hands the ticks over). Known once the timer has started.
+    // hands the ticks over).
     bool ticksFromKernelTimer() const { return kernelTimer_ != nullptr; }
 
   private:
@@ -74,6 +74,8 @@ class QtTickTimer final : public QObject, public core::TickTimer {
     // The pacing thread's two ways through a run, with mutex_ held.
     void handOverTicks(std::unique_lock<std::mutex>& lock, unsigned run);
     void watchWindowThread(std::unique_lock<std::mutex>& lock, unsigned run);
+    // Under mutex_: run `run` has stopped, been replaced, or the timer is going away.
+    bool runOver(unsigned run) const;
     void checkWindowThread();
     void fire(unsigned generation);
     // On the pacing thread at the start of run `run`, with `lock` held on entry and on return.
@@ -83,9 +85,7 @@ class QtTickTimer final : public QObject, public core::TickTimer {
 
     std::unique_ptr<RealtimePlatform> platform_;
     const TickPriority priority_;
-    const TickSource source_;
-    std::unique_ptr<KernelTickTimer> kernelTimer_;  // made at the first start, on the window thread
-    bool kernelTimerTried_ = false;
+    const std::unique_ptr<KernelTickTimer> kernelTimer_;  // none where the system has no such timer
     std::function<void()> onTick_;
     std::function<void()> afterEach_;
     std::thread pacer_;
