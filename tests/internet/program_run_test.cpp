@@ -27,15 +27,14 @@ using zephron::testing::onPath;
 // Arguments: home, program, picture grabber, output folder, phase. Without a window manager the
 // windows keep the places Qt gives them; the panel's picture is clicked by its position, the
 // rest is done with the keyboard.
-constexpr const char* kScript = R"SCRIPT(#!/bin/bash
-set -u
+constexpr const char* kScript = R"SCRIPT(set -u
 unset ZEPHRON_NOTICES
 export ZEPHRON_HOME="$1" QT_QPA_PLATFORM=xcb BROWSER="$1/browser.sh"
 home="$1"; grab="$3"; out="$4"; phase="$5"
 "$2" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
-find() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+find() { await_window 60 --name "$1"; }
 p=$(find '^お知らせ$'); [ -n "$p" ] || fail "no notices panel"
 sleep 0.5; "$grab" "$out/internet-notices-$phase.png"
 if [ "$phase" = served ]; then
@@ -87,7 +86,7 @@ class ProgramRunTest : public ::testing::Test {
         std::ofstream(home / "browser.sh")
             << "#!/bin/sh\necho \"$1\" >> \"" << (home / "browser.log").string() << "\"\n";
         fs::permissions(home / "browser.sh", fs::perms::owner_all);
-        std::ofstream(home / "run.sh") << kScript;
+        std::ofstream(home / "run.sh") << zephron::testing::kWindowSearch << kScript;
         fs::create_directories(out);
     }
     void TearDown() override { fs::remove_all(home); }

@@ -25,13 +25,12 @@ namespace {
 
 // Arguments: home, program, port. Leaves "ready", "prompt-seen" and "prompt-gone" in home.
 // clang-format off
-constexpr const char* kScript = R"sh(#!/bin/bash
-set -u
+constexpr const char* kScript = R"sh(set -u
 home="$1"
 export ZEPHRON_HOME="$home" ZEPHRON_MATCH_ADDRESS=127.0.0.1 ZEPHRON_MATCH_PORT="$3" QT_QPA_PLATFORM=xcb
 "$2" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
-find() { timeout "$2" xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+find() { await_window "$2" --name "$1"; }
 w=$(find 'ザルバト' 60); [ -n "$w" ] && touch "$home/ready"
 p=$(find '対戦の申し込み' 30); [ -n "$p" ] && touch "$home/prompt-seen"
 for i in $(seq 1 40); do
@@ -69,7 +68,7 @@ TEST(ProgramMatch, TheRealProgramAnswersASearchAndItsPromptDeclinesByItself) {
         settings.read();
         ASSERT_TRUE(settings.write(core::setting::AcceptMatches, "1"));
     }
-    std::ofstream(home / "run.sh") << kScript;
+    std::ofstream(home / "run.sh") << zephron::testing::kWindowSearch << kScript;
 
     QProcess run;
     run.start(

@@ -24,8 +24,7 @@ namespace {
 // window keeps the place Qt gives it; the list row and the request button are clicked by their
 // place in the opponent dialog, the rest is typed.
 // clang-format off
-constexpr const char* kScript = R"sh(#!/bin/bash
-set -u
+constexpr const char* kScript = R"sh(set -u
 a="$1"; b="$2"; program="$3"; port="$4"; out="$5"
 export ZEPHRON_MATCH_PORT="$port" QT_QPA_PLATFORM=xcb
 ZEPHRON_HOME="$a" ZEPHRON_MATCH_ADDRESS=127.0.0.1 "$program" >"$a/stdout.txt" 2>"$a/stderr.txt" &
@@ -34,7 +33,7 @@ sleep 2
 ZEPHRON_HOME="$b" ZEPHRON_MATCH_ADDRESS=127.0.0.2 "$program" >"$b/stdout.txt" 2>"$b/stderr.txt" &
 pb=$!
 fail() { echo "$1" >"$a/failed.txt"; kill -TERM $pa $pb; wait; exit 90; }
-find() { timeout 30 xdotool search --sync --all --onlyvisible --pid "$1" --name "$2" | head -n1; }
+find() { await_window 30 --all --pid "$1" --name "$2"; }
 wa=$(find $pa 'ザルバト'); [ -n "$wa" ] || fail "A has no main window"
 wb=$(find $pb 'ザルバト'); [ -n "$wb" ] || fail "B has no main window"
 xdotool windowmove "$wb" 0 600; sleep 0.5
@@ -83,7 +82,7 @@ TEST(TwoPrograms, ReachTheMatchBoardThroughTheirWindows) {
         ASSERT_TRUE(settings.write(core::setting::AcceptMatches, "1"));
     }
     ASSERT_TRUE(OpponentFile((a / kOpponentFileName).string()).add("ともだち", *ParseDotted("127.0.0.2")));
-    std::ofstream(root / "run.sh") << kScript;
+    std::ofstream(root / "run.sh") << zephron::testing::kWindowSearch << kScript;
 
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                                 (root / "run.sh").string() + "' '" + a.string() + "' '" + b.string() + "' '" +

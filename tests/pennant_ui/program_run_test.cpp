@@ -24,15 +24,14 @@ using zephron::testing::onPath;
 
 // Arguments: home, program, window grabber, picture folder. Without a window manager the windows
 // keep the places Qt gives them, so menus and buttons are clicked by their position.
-constexpr const char* kScript = R"(#!/bin/bash
-set -u
+constexpr const char* kScript = R"(set -u
 export ZEPHRON_HOME="$1"
 export QT_QPA_PLATFORM=xcb
 home="$1"; grab="$3"; shots="$4"
 "$2" --exit-report >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
-find() { timeout "${2:-60}" xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+find() { await_window "${2:-60}" --name "$1"; }
 # Answers the window named $1 with key $2 (Return by default).
 answer() {
   local id; id=$(find "$1" "${3:-60}"); [ -n "$id" ] || fail "no window $1"
@@ -124,7 +123,7 @@ TEST(PennantProgramRun, TwoPlayersPlayAPennantFromTheMenuToItsChampion) {
     ASSERT_TRUE(zephron::players::WritePlayerSlot(playerFile, 1, {' ', 1, "太郎", "", 0}));
     ASSERT_TRUE(zephron::players::WritePlayerSlot(playerFile, 2, {' ', 2, "花子", "", 0}));
     const fs::path script = home / "run.sh";
-    std::ofstream(script) << kScript;
+    std::ofstream(script) << zephron::testing::kWindowSearch << kScript;
     const fs::path shots = SCREENSHOT_FOLDER;
     fs::create_directories(shots);
 
@@ -151,10 +150,10 @@ TEST(PennantProgramRun, TwoPlayersPlayAPennantFromTheMenuToItsChampion) {
     EXPECT_EQ(overview.standings.rows.front().games, 1);
     // Left again: the game is back in individual play.
     EXPECT_NE(report.find("＜個人戦モード＞"), std::string::npos) << report;
-    for (const char* picture : {"pennant-settings", "pennant-main-start", "pennant-reel-spin",
-                                "pennant-reel-decided", "pennant-lottery",
-                                "pennant-match-live", "pennant-match-over", "pennant-standings",
-                                "pennant-results", "pennant-match-result", "pennant-player-figures"})
+    for (const char* picture :
+         {"pennant-settings", "pennant-main-start", "pennant-reel-spin", "pennant-reel-decided",
+          "pennant-lottery", "pennant-match-live", "pennant-match-over", "pennant-standings",
+          "pennant-results", "pennant-match-result", "pennant-player-figures"})
         EXPECT_GT(fs::file_size(shots / (std::string(picture) + ".png")), 1000u) << picture;
     fs::remove_all(home);
 }

@@ -22,15 +22,14 @@ using zephron::testing::onPath;
 // Arguments: home, program, picture grabber, output folder. Without a window manager the
 // windows keep the places Qt gives them, so the buttons are clicked by their position: the
 // replay column's from the window's right edge, as the table beside it may grow.
-constexpr const char* kScript = R"SH(#!/bin/bash
-set -u
+constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
 export QT_QPA_PLATFORM=xcb
 home="$1"; grab="$3"; out="$4"
 "$2" --exit-report >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
-find() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
+find() { await_window 60 --name "$1"; }
 w=$(find 'ザルバト'); [ -n "$w" ] || fail "no main window"
 xdotool windowfocus --sync "$w"; sleep 0.5
 # Ready, pitch and swing until the game is over; a key the game is not ready for is ignored,
@@ -80,7 +79,7 @@ TEST(ProgramRun, AGameIsRankedReplayedFromTheRankingWindowSavedAndOpenedAgain) {
     fs::remove_all(home);
     fs::create_directories(home);
     const fs::path script = home / "run.sh";
-    std::ofstream(script) << kScript;
+    std::ofstream(script) << zephron::testing::kWindowSearch << kScript;
     const fs::path out = ZEPHRON_TEST_OUTPUT;
     fs::remove(out / "players-ranking-window.png");
 

@@ -21,14 +21,13 @@ using zephron::testing::onPath;
 
 // The keys a player types: K turns the comment on, then space readies the batter, throws,
 // and swings a moment after the release.
-constexpr const char* kScript = R"(#!/bin/bash
-set -u
+constexpr const char* kScript = R"(set -u
 export ZEPHRON_HOME="$1"
 export XDG_CONFIG_HOME="$1"
 export QT_QPA_PLATFORM=xcb  # `make test` sets offscreen for the other tests
 "$2" --screenshot "$3" --exit-report >"$1/stdout.txt" 2>"$1/stderr.txt" &
 pid=$!
-w=$(timeout 30 xdotool search --sync --onlyvisible --name 'ザルバト' | head -n1)
+w=$(await_window 30 --name 'ザルバト')
 if [ -z "$w" ]; then kill -TERM $pid; wait $pid; exit 90; fi
 xdotool windowfocus --sync "$w"
 sleep 0.5
@@ -56,7 +55,7 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     fs::remove_all(home);
     fs::create_directories(home);
     const fs::path script = home / "play.sh";
-    std::ofstream(script) << kScript;
+    std::ofstream(script) << zephron::testing::kWindowSearch << kScript;
     const fs::path shot = fs::path(ZEPHRON_TEST_OUTPUT) / "zephron-window.png";
     fs::remove(shot);
 
