@@ -1,10 +1,10 @@
 // While a ball flies the window thread runs at real-time priority, just below the pacing thread,
-// so that the hand-over of each tick is not lost behind ordinary programs. That is only safe
-// while the window thread does a tick's work and goes back to waiting: a thread that keeps a
-// core busy at real-time priority holds that core from every ordinary program. The pacing
-// thread, which is above it and so always gets to run, reads the window thread's CPU time at
-// each tick; once the thread has used more than its budget within one window of wall time it
-// is lowered for the rest of the run.
+// so that its ticks do not wait behind ordinary programs. That is only safe while the window
+// thread does a tick's work and goes back to waiting: a thread that keeps a core busy at
+// real-time priority holds that core from every ordinary program. The pacing thread, which is
+// above it and so always gets to run, reads the window thread's CPU time every few milliseconds;
+// once the thread has used more than its budget within one window of wall time it is lowered
+// for the rest of the run.
 #pragma once
 
 #include <chrono>
