@@ -44,12 +44,12 @@ sleep 3.5
 xdotool windowfocus --sync "$p"
 [ "$phase" = defaults ] && xdotool key space
 xdotool key Tab space; sleep 0.5
-[ -z "$(xdotool search --onlyvisible --name '^お知らせ$')" ] || fail "the panel did not close"
+window_shown --name '^お知らせ$' && fail "the panel did not close"
 if [ "$phase" = served ]; then
   w=$(find 'ザルバト'); xdotool windowfocus --sync "$w"; sleep 0.3
   for i in $(seq 1 150); do
     xdotool key Return; sleep 0.35
-    [ -n "$(xdotool search --onlyvisible --name 'ランクイン' 2>/dev/null)" ] && break
+    window_shown --name 'ランクイン' && break
   done
   r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
   xdotool windowfocus --sync "$r"; xdotool key Tab space

@@ -34,7 +34,7 @@ find() { await_window "$2" --name "$1"; }
 w=$(find 'ザルバト' 60); [ -n "$w" ] && touch "$home/ready"
 p=$(find '対戦の申し込み' 30); [ -n "$p" ] && touch "$home/prompt-seen"
 for i in $(seq 1 40); do
-  if [ -z "$(xdotool search --onlyvisible --name '対戦の申し込み' 2>/dev/null)" ]; then
+  if ! window_shown --name '対戦の申し込み'; then
     touch "$home/prompt-gone"; break
   fi
   sleep 0.5

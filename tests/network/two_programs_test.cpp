@@ -60,7 +60,7 @@ bb=$(find $pb '対戦結果'); [ -n "$bb" ] || fail "B shows no board"
 xdotool windowmove "$bb" 640 620; sleep 0.5
 import -window root "$out/network-two-boards.png" 2>/dev/null
 for w in "$ba" "$bb"; do xdotool windowfocus --sync "$w"; xdotool key Escape; sleep 0.5; done
-[ -z "$(xdotool search --all --onlyvisible --pid $pa --name '対戦結果')" ] || fail "A's board stays"
+window_shown --all --pid $pa --name '対戦結果' && fail "A's board stays"
 touch "$a/boards-seen"
 kill -TERM $pa $pb; wait
 )sh";

@@ -40,7 +40,7 @@ answer() {
 shot() { "$grab" "$1" "$shots/$2.png" 2>/dev/null || fail "no picture $2"; }
 gone() {
   for i in $(seq 300); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    window_shown --name "$1" || return 0
     sleep 0.2
   done
   fail "window $1 stayed"

@@ -36,10 +36,9 @@ xdotool windowfocus --sync "$w"; sleep 0.5
 # so a slow machine only takes more rounds. "ランクイン！" comes one to two seconds after the
 # last swing, depending on how the ball ended: it is looked for through the whole pause, as a
 # key pressed while it shows would go into its name box.
-rankin() { [ -n "$(xdotool search --onlyvisible --name 'ランクイン' 2>/dev/null)" ]; }
 for i in $(seq 1 40); do
   xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space
-  for j in $(seq 1 25); do rankin && break 2; sleep 0.1; done
+  for j in $(seq 1 25); do window_shown --name 'ランクイン' && break 2; sleep 0.1; done
 done
 r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
 xdotool type --delay 80 Taro; xdotool key Return
@@ -57,7 +56,7 @@ xdotool mousemove --window "$k" $column 346 click 1; sleep 30
 # "ﾌｧｲﾙに保存" wakes when the ten balls have been thrown again.
 for i in $(seq 1 60); do
   xdotool mousemove --window "$k" $column 373 click 1; sleep 2
-  [ -n "$(xdotool search --onlyvisible --name 'リプレイデータの保存' 2>/dev/null)" ] && break
+  window_shown --name 'リプレイデータの保存' && break
 done
 d=$(find 'リプレイデータの保存'); [ -n "$d" ] || fail "no save dialog"
 sleep 0.5; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return; sleep 1

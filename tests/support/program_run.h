@@ -19,11 +19,13 @@ inline std::string readTextFile(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Put before a script's own text; the scripts are run with `bash`. `await_window SECONDS
-// OPTIONS...` prints the first visible window `xdotool search OPTIONS` finds within SECONDS, or
-// fails. xdotool ends on an X error when a window it is reading closes (a dialog going away,
-// say): that search is tried again rather than taken for "no such window".
+// Put before a script's own text; the scripts are run with `bash`.
+// - `window_shown OPTIONS...`: whether `xdotool search OPTIONS` finds a visible window now.
+// - `await_window SECONDS OPTIONS...` prints the first one it finds within SECONDS, or fails.
+//   xdotool ends on an X error when a window it is reading closes (a dialog going away, say):
+//   that search is tried again rather than taken for "no such window".
 inline constexpr const char* kWindowSearch = R"SH(#!/bin/bash
+window_shown() { [ -n "$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)" ]; }
 await_window() {
   local seconds=$1; shift
   local deadline=$((SECONDS + seconds)) id
