@@ -256,6 +256,38 @@ TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContent
     }
 }
 
+// On a file system with a coarse clock (a FAT drive, a network share) another program's save
+// can keep the time and the size: it is still seen, and neither game is lost.
+TEST_F(RankingStepTest, AnotherProgramsSaveThatKeepsTimeAndSizeIsStillSeen) {
+    writeBoth(emptyTable());
+    ScriptedFileSet otherFileSet{settings};
+    ScriptedPrompter otherPrompter;
+    RankingBook other{settings, otherPrompter, otherFileSet};
+    HeadlessRankingUi otherUi;
+    bool once = false;
+    ui.duringNameEntry = [&] {
+        if (once)
+            return;
+        once = true;
+        std::vector<std::pair<fs::path, fs::file_time_type>> times;
+        for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()})
+            times.emplace_back(path, fs::last_write_time(path));
+        RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
+        other.rankCurrentGame(game(3, 900, "他人"), theirs, markedReplay(9), otherUi);
+        for (const auto& [path, time] : times) {
+            ASSERT_EQ(fs::file_size(path), kRankingFileSize);
+            fs::last_write_time(path, time);
+        }
+    };
+    const RankingStepResult result = rank(game(3, 400));
+    EXPECT_EQ(result.redone, 1);
+    for (RankingList list : {RankingList::Ranking, RankingList::AllTime}) {
+        const RankingTable t = stored(list);
+        EXPECT_EQ(t.entry(3, 1).entryName, "他人");
+        EXPECT_EQ(t.entry(3, 2).entryName, "太郎");
+    }
+}
+
 TEST_F(RankingStepTest, TheRepairOfADamagedEntryIsNotTakenForAnotherProgramsWrite) {
     RankingTable table = emptyTable();
     table.entries[37].speedCode[1] = 'Z';
