@@ -14,6 +14,7 @@
 
 #include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
+#include "kit/program_paths.h"
 #include "pennant/model/pennant_merge.h"
 #include "players/model/ranking_hooks.h"
 #include "players/ui/data_window.h"
@@ -33,6 +34,8 @@ namespace zephron::players {
 namespace {
 
 constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
+constexpr int kPlayerEntryHelpTopic = 19;
+constexpr int kFileSetHelpTopic = 20;
 
 class PlayersPart final : public PlayerSource, public GameObserver {
   public:
@@ -43,7 +46,8 @@ class PlayersPart final : public PlayerSource, public GameObserver {
           prompter_(parts.prompter),
           programFolder_(parts.programFolder),
           assetFolder_(parts.assetFolder),
-          fileSet_(parts.settings, parts.prompter, &parts.window),
+          helpFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("help"))),
+          fileSet_(parts.settings, parts.prompter, &parts.window, HelpPage(helpFolder_, kFileSetHelpTopic)),
           roster_(parts.settings, parts.prompter, fileSet_),
           book_(parts.settings, parts.prompter, fileSet_),
           stepUi_(
@@ -138,12 +142,13 @@ class PlayersPart final : public PlayerSource, public GameObserver {
         shipFacePictures();
         for (int key : {setting::RankingPath, setting::AllTimeRankingPath, setting::PlayerFilePath}) {
             const std::string& path = settings_.text(key);
-            if (path != settings_.defaultText(key) || fileExists(path))
+            // Only where nothing is: a link, FIFO or folder in the way is named when it is read.
+            if (path != settings_.defaultText(key))
                 continue;
             if (key == setting::PlayerFilePath)
                 CreatePlayerFile(path);
             else
-                writeFileAtomically(path, NewRankingFileBytes());
+                CreateRankingFile(path);
         }
     }
 
@@ -224,14 +229,15 @@ class PlayersPart final : public PlayerSource, public GameObserver {
         loaders.allTime = [this] { book_.load(RankingList::AllTime); };
         loaders.players = [this] { roster_.load(); };
         FileSetModel model(FileSetMode::All, settings_, prompter_, loaders);
-        FileSetWindow dialog(model, &window_);
+        FileSetWindow dialog(model, HelpPage(helpFolder_, kFileSetHelpTopic), &window_);
         dialog.exec();
     }
 
     void openPlayerEntry() {
         PlayerDialogModel model(roster_, prompter_);
         PlayerWindow dialog(
-            model, programFolder_, [this] { showCurrentPlayer(); }, &window_);
+            model, programFolder_, [this] { showCurrentPlayer(); }, &window_,
+            HelpPage(helpFolder_, kPlayerEntryHelpTopic));
         dialog.exec();
     }
 
@@ -254,7 +260,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     // The merge window serves both kinds; the league's files are merged by its own rules.
     void openMerge(MergeKind kind) {
         FileMergeModel model(kind, settings_, prompter_, &pennant::MergePennantFiles);
-        FileMergeWindow dialog(model, &window_);
+        FileMergeWindow dialog(model, helpFolder_, &window_);
         dialog.exec();
     }
 
@@ -264,6 +270,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     Prompter& prompter_;
     QString programFolder_;
     QString assetFolder_;
+    QString helpFolder_;
     QtFileSetOpener fileSet_;
     PlayerRoster roster_;
     RankingBook book_;
