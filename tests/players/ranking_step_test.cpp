@@ -67,7 +67,25 @@ class RankingStepTest : public PlayersTest {
         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
     }
 
+    // Another copy of the game on the same files ranks a game of its own at `level` while our
+    // name entry is open (once); `around` runs before and after its save.
+    void anotherProgramRanksDuringNameEntry(int level, std::function<void(bool saved)> around) {
+        ui.duringNameEntry = [this, level, around, once = false]() mutable {
+            if (once)
+                return;
+            once = true;
+            around(false);
+            RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
+            other.rankCurrentGame(game(level, 900, "他人"), theirs, markedReplay(9), otherUi);
+            around(true);
+        };
+    }
+
     RankingBook book{settings, prompter, fileSet};
+    ScriptedFileSet otherFileSet{settings};
+    ScriptedPrompter otherPrompter;
+    RankingBook other{settings, otherPrompter, otherFileSet};
+    HeadlessRankingUi otherUi;
     ScriptedRankingUi ui;
     RankingEntry current;
     ReplayRecord replay = markedReplay(4321);
@@ -221,20 +239,12 @@ TEST_F(RankingStepTest, APennantGameWithScoreHandicapIsRankedWithoutIt) {
 
 TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContents) {
     writeBoth(emptyTable());
-    ScriptedFileSet otherFileSet{settings};
-    ScriptedPrompter otherPrompter;
-    RankingBook other{settings, otherPrompter, otherFileSet};
-    HeadlessRankingUi otherUi;
-    bool once = false;
-    ui.duringNameEntry = [&] {
-        if (once)
+    anotherProgramRanksDuringNameEntry(6, [this](bool saved) {
+        if (!saved)
             return;
-        once = true;
-        RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
-        other.rankCurrentGame(game(6, 900, "他人"), theirs, markedReplay(9), otherUi);
         touchLater(settings.rankingPath());
         touchLater(settings.allTimeRankingPath());
-    };
+    });
     ui.names = {"一回目", "二回目"};
 
     const RankingStepResult result = rank(game(6, 400));
@@ -260,25 +270,18 @@ TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContent
 // can keep the time and the size: it is still seen, and neither game is lost.
 TEST_F(RankingStepTest, AnotherProgramsSaveThatKeepsTimeAndSizeIsStillSeen) {
     writeBoth(emptyTable());
-    ScriptedFileSet otherFileSet{settings};
-    ScriptedPrompter otherPrompter;
-    RankingBook other{settings, otherPrompter, otherFileSet};
-    HeadlessRankingUi otherUi;
-    bool once = false;
-    ui.duringNameEntry = [&] {
-        if (once)
+    std::vector<std::pair<fs::path, fs::file_time_type>> times;
+    anotherProgramRanksDuringNameEntry(3, [&](bool saved) {
+        if (!saved) {
+            for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()})
+                times.emplace_back(path, fs::last_write_time(path));
             return;
-        once = true;
-        std::vector<std::pair<fs::path, fs::file_time_type>> times;
-        for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()})
-            times.emplace_back(path, fs::last_write_time(path));
-        RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
-        other.rankCurrentGame(game(3, 900, "他人"), theirs, markedReplay(9), otherUi);
+        }
         for (const auto& [path, time] : times) {
             ASSERT_EQ(fs::file_size(path), kRankingFileSize);
             fs::last_write_time(path, time);
         }
-    };
+    });
     const RankingStepResult result = rank(game(3, 400));
     EXPECT_EQ(result.redone, 1);
     for (RankingList list : {RankingList::Ranking, RankingList::AllTime}) {
