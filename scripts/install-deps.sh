@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev        # FTP transfers
   python3-pyftpdlib           # the FTP server the transfer tests start on loopback
   lighttpd                    # the ranking server's web server (runs zpinput.cgi); `make server`
+  chromium                    # the ranking pages are checked in a real browser (headless, loopback)
   libsqlite3-dev              # the ranking server keeps its ranking in SQLite
   libmspack-dev               # the installer expands SZDD-compressed sources
   libgtest-dev libgmock-dev googletest libbenchmark-dev

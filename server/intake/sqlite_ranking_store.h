@@ -24,6 +24,9 @@ class SqliteRankingStore final : public RankingStore {
     StoreResult add(const RankingSubmission& submission, const PublishLevel& publish) override;
     bool serialUsed(const std::string& userId, int level, int serial) override;
     std::vector<RankedEntry> best(int level, int count, int* entries = nullptr) override;
+    std::vector<RankedEntry> levelPage(int level, int offset, int count, int* entries = nullptr) override;
+    std::optional<RankedGame> game(int id) override;
+    std::vector<RankedEntry> playerGames(int playerKey) override;
 
   private:
     bool exec(const char* sql);
