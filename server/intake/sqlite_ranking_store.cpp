@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "ranked_rows.h"
+
 namespace zephron::server {
 namespace {
 
@@ -92,42 +94,60 @@ bool SqliteRankingStore::serialUsed(const std::string& userId, int level, int se
     return q.ok() && q.step() == SQLITE_ROW;
 }
 
-std::vector<RankedEntry> SqliteRankingStore::best(int level, int count, int* entries) {
-    std::vector<RankedEntry> rows;
-    if (entries)
-        *entries = 0;
+int SqliteRankingStore::rankOf(int level, int score) {
+    // Equal scores share a rank.
+    Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
+    r.bind(1, level);
+    r.bind(2, score);
+    return r.ok() && r.step() == SQLITE_ROW ? r.intAt(0) : 0;
+}
+
+int SqliteRankingStore::entriesOf(int level) {
+    Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
+    n.bind(1, level);
+    return n.ok() && n.step() == SQLITE_ROW ? n.intAt(0) : 0;
+}
+
+std::optional<Standing> SqliteRankingStore::standing(const std::string& userId, int level, int serial) {
     if (!db_)
-        return rows;
+        return std::nullopt;
+    Statement q(db_, "SELECT score FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
+    q.bind(1, userId);
+    q.bind(2, level);
+    q.bind(3, serial);
+    if (!q.ok() || q.step() != SQLITE_ROW)
+        return std::nullopt;
+    Standing s;
+    s.score = q.intAt(0);
+    s.rank = rankOf(level, s.score);
+    s.entries = entriesOf(level);
+    return s;
+}
+
+std::optional<LevelList> SqliteRankingStore::best(int level, int count) {
+    if (!db_)
+        return std::nullopt;
+    // One read transaction: the rows and the count are of the same moment.
+    if (!exec("BEGIN"))
+        return std::nullopt;
+    LevelList list;
     Statement q(db_,
                 "SELECT name, message, score, game_date FROM submissions WHERE level = ?1 "
                 "ORDER BY score DESC, id LIMIT ?2");
     q.bind(1, level);
     q.bind(2, count);
-    // Equal scores share a rank, as on the game's own lists the older entry is shown first.
-    int position = 0, previousScore = 0, rank = 0;
-    while (q.ok() && q.step() == SQLITE_ROW) {
-        RankedEntry e;
-        e.name = q.textAt(0);
-        e.message = q.textAt(1);
-        e.score = q.intAt(2);
-        e.gameDate = q.intAt(3);
-        ++position;
-        if (position == 1 || e.score != previousScore)
-            rank = position;
-        previousScore = e.score;
-        e.rank = rank;
-        rows.push_back(std::move(e));
-    }
-    if (entries) {
-        Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
-        n.bind(1, level);
-        if (n.ok() && n.step() == SQLITE_ROW)
-            *entries = n.intAt(0);
-    }
-    return rows;
+    int step = q.ok() ? q.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = q.step())
+        list.rows.push_back(RankedEntry{0, q.textAt(0), q.textAt(1), q.intAt(2), q.intAt(3)});
+    list.entries = entriesOf(level);
+    exec("COMMIT");
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    AssignSharedRanks(list.rows);
+    return list;
 }
 
-StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLevel& publish) {
+StoreResult SqliteRankingStore::add(const RankingSubmission& s) {
     StoreResult result;
     if (!db_ || !exec("BEGIN IMMEDIATE"))
         return result;
@@ -158,19 +178,9 @@ StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLev
                                                                 : StoreOutcome::SameGame);
         }
     }
-    {
-        // Equal scores share a rank.
-        Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
-        r.bind(1, s.level);
-        r.bind(2, s.score);
-        if (!r.ok() || r.step() != SQLITE_ROW)
-            return undo(StoreOutcome::Unavailable);
-        result.rank = r.intAt(0);
-    }
-    const std::vector<RankedEntry> top = best(s.level, kPublishedRows, &result.entries);
-    if (publish && !publish(s.level, top, result.entries))
-        return undo(StoreOutcome::Unavailable);
-    if (!exec("COMMIT"))
+    result.rank = rankOf(s.level, s.score);
+    result.entries = entriesOf(s.level);
+    if (result.rank == 0 || !exec("COMMIT"))
         return undo(StoreOutcome::Unavailable);
     result.outcome = StoreOutcome::Added;
     return result;
