@@ -37,8 +37,12 @@ std::string RankingPageHtml(int level, const std::vector<RankedEntry>& best, int
     return LevelPageHtml(level, 1, best, entries);
 }
 
-std::string AcceptedPageHtml(int level, int score, int rank, int entries) {
-    std::string html = PageStart("ランキングに登録しました", "../");
+std::string AcceptedPageHtml(int level, int score, int rank, int entries, bool registeredBefore) {
+    // A reload of the answer (or the browser asked again) shows the same game where it stands now.
+    const std::string title = registeredBefore ? "ランキングに登録済みです" : "ランキングに登録しました";
+    std::string html = PageStart(title, "../");
+    if (registeredBefore)
+        html += "<p>この応募はすでにランキングに登録されています。現在の順位をお知らせします。</p>\n";
     html += "<p>レベル" + std::to_string(level) + "　得点 " + std::to_string(score) + " 点</p>\n<p><strong>" +
             std::to_string(rank) + " 位</strong>（登録数 " + std::to_string(entries) +
             " 件）です。</p>\n<p><a href=\"../" + RankingPageName(level) + "\">レベル" +

@@ -17,8 +17,9 @@ std::string HtmlEscaped(std::string_view text);
 // A level's own page: its best hundred.
 std::string RankingPageHtml(int level, const std::vector<RankedEntry>& best, int entries);
 
-// The answer to an accepted submission, with its rank; and to a refused one, with the reason.
-std::string AcceptedPageHtml(int level, int score, int rank, int entries);
+// The answer to an accepted submission, with its rank (`registeredBefore`: the same submission
+// asked for again, shown where it stands now); and to a refused one, with the reason.
+std::string AcceptedPageHtml(int level, int score, int rank, int entries, bool registeredBefore = false);
 std::string RefusedPageHtml(Refusal refusal);
 
 }  // namespace zephron::server

@@ -39,7 +39,7 @@ int LevelPageCount(int entries) {
 
 std::string LevelPageHtml(int level, int page, const std::vector<RankedEntry>& rows, int entries) {
     std::string html = PageStart("レベル" + std::to_string(level) + " ランキング") + LevelLinks(level);
-    html += "<p class=\"count\">登録数 <strong>" + std::to_string(entries) + "</strong> 件";
+    html += "<p class=\"count\">登録数 " + std::to_string(entries) + " 件";
     if (!rows.empty() && entries > static_cast<int>(rows.size())) {
         const int first = (page - 1) * kRowsPerPage + 1;
         html += "（" + std::to_string(first) + "～" +

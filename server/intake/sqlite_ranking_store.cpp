@@ -118,31 +118,57 @@ bool SqliteRankingStore::serialUsed(const std::string& userId, int level, int se
     return q.ok() && q.step() == SQLITE_ROW;
 }
 
-std::vector<RankedEntry> SqliteRankingStore::best(int level, int count, int* entries) {
-    return levelPage(level, 0, count, entries);
+int SqliteRankingStore::rankOf(int level, int score) {
+    // Equal scores share a rank.
+    Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
+    r.bind(1, level);
+    r.bind(2, score);
+    return r.ok() && r.step() == SQLITE_ROW ? r.intAt(0) : 0;
 }
 
-std::vector<RankedEntry> SqliteRankingStore::levelPage(int level, int offset, int count, int* entries) {
-    std::vector<RankedEntry> rows;
-    if (entries)
-        *entries = 0;
-    if (!db_ || offset < 0 || count <= 0)
-        return rows;
+int SqliteRankingStore::entriesOf(int level) {
+    Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
+    n.bind(1, level);
+    return n.ok() && n.step() == SQLITE_ROW ? n.intAt(0) : 0;
+}
+
+std::optional<Standing> SqliteRankingStore::standing(const std::string& userId, int level, int serial) {
+    if (!db_)
+        return std::nullopt;
+    Statement q(db_, "SELECT score FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
+    q.bind(1, userId);
+    q.bind(2, level);
+    q.bind(3, serial);
+    if (!q.ok() || q.step() != SQLITE_ROW)
+        return std::nullopt;
+    Standing s;
+    s.score = q.intAt(0);
+    s.rank = rankOf(level, s.score);
+    s.entries = entriesOf(level);
+    return s;
+}
+
+std::optional<LevelList> SqliteRankingStore::levelPage(int level, int offset, int count) {
+    if (!db_ || offset < 0 || count < 0)
+        return std::nullopt;
+    // One read transaction: the rows, their ranks and the count are of the same moment.
+    if (!exec("BEGIN"))
+        return std::nullopt;
+    LevelList list;
     Statement q(db_, (std::string(kEntryColumns) +
                       "FROM submissions s WHERE s.level = ?1 ORDER BY s.score DESC, s.id LIMIT ?2 OFFSET ?3")
                          .c_str());
     q.bind(1, level);
     q.bind(2, count);
     q.bind(3, offset);
-    while (q.ok() && q.step() == SQLITE_ROW)
-        rows.push_back(entryAt(q));
-    if (entries) {
-        Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
-        n.bind(1, level);
-        if (n.ok() && n.step() == SQLITE_ROW)
-            *entries = n.intAt(0);
-    }
-    return rows;
+    int step = q.ok() ? q.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = q.step())
+        list.rows.push_back(entryAt(q));
+    list.entries = entriesOf(level);
+    exec("COMMIT");
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return list;
 }
 
 std::optional<RankedGame> SqliteRankingStore::game(int id) {
@@ -162,10 +188,9 @@ std::optional<RankedGame> SqliteRankingStore::game(int id) {
     return g;
 }
 
-std::vector<RankedEntry> SqliteRankingStore::playerGames(int playerKey) {
-    std::vector<RankedEntry> rows;
+std::optional<std::vector<RankedEntry>> SqliteRankingStore::playerGames(int playerKey) {
     if (!db_)
-        return rows;
+        return std::nullopt;
     // Only the key itself opens the page: the player's first game.
     Statement q(db_,
                 (std::string(kEntryColumns) +
@@ -174,12 +199,16 @@ std::vector<RankedEntry> SqliteRankingStore::playerGames(int playerKey) {
                  "ORDER BY s.score DESC, s.level DESC, s.id")
                     .c_str());
     q.bind(1, playerKey);
-    while (q.ok() && q.step() == SQLITE_ROW)
+    std::vector<RankedEntry> rows;
+    int step = q.ok() ? q.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = q.step())
         rows.push_back(entryAt(q));
+    if (step != SQLITE_DONE)
+        return std::nullopt;
     return rows;
 }
 
-StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLevel& publish) {
+StoreResult SqliteRankingStore::add(const RankingSubmission& s) {
     StoreResult result;
     if (!db_ || !exec("BEGIN IMMEDIATE"))
         return result;
@@ -211,19 +240,9 @@ StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLev
         }
         result.id = static_cast<int>(sqlite3_last_insert_rowid(db_));
     }
-    {
-        // Equal scores share a rank.
-        Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
-        r.bind(1, s.level);
-        r.bind(2, s.score);
-        if (!r.ok() || r.step() != SQLITE_ROW)
-            return undo(StoreOutcome::Unavailable);
-        result.rank = r.intAt(0);
-    }
-    const std::vector<RankedEntry> top = best(s.level, kPublishedRows, &result.entries);
-    if (publish && !publish(s.level, top, result.entries))
-        return undo(StoreOutcome::Unavailable);
-    if (!exec("COMMIT"))
+    result.rank = rankOf(s.level, s.score);
+    result.entries = entriesOf(s.level);
+    if (result.rank == 0 || !exec("COMMIT"))
         return undo(StoreOutcome::Unavailable);
     result.outcome = StoreOutcome::Added;
     return result;

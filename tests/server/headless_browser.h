@@ -238,7 +238,7 @@ class BrowserTab {
 
     // A PNG of the whole page at the tab's width.
     QByteArray screenshot() {
-        const int height = evaluate("document.documentElement.scrollHeight").toInt();
+        const int height = evaluate("document.body.scrollHeight").toInt();
         setSize(width_, std::max(height, 100), mobile_);
         const QJsonObject shot = browser_.call("Page.captureScreenshot", {{"format", "png"}}, session_);
         return QByteArray::fromBase64(shot["data"].toString().toLatin1());

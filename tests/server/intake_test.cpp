@@ -16,6 +16,7 @@
 #include "summary_line.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "web_routes.h"
 
 using namespace zephron;
 using namespace zephron::server;
@@ -43,14 +44,12 @@ class IntakeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(uploads());
-        fs::create_directories(pages());
-        store_ = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
-        ASSERT_TRUE(store_->ok());
-        ASSERT_TRUE(RegenerateAllPages(pages(), *store_));
+        auto sqlite = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
+        ASSERT_TRUE(sqlite->ok());
+        store_ = std::move(sqlite);
     }
     std::string uploads() const { return root.file("rpyin"); }
-    std::string pages() const { return root.file("pages"); }
-    IntakeFolders folders() const { return {uploads(), pages()}; }
+    IntakeFolders folders() const { return {uploads()}; }
 
     Upload uploadOf(const core::ReplayRecord& game, const std::string& name = "テスト", int serial = 4321) {
         Upload u;
@@ -68,17 +67,21 @@ class IntakeTest : public ::testing::Test {
         put(u);
         return RunIntake(folders(), *store_, u.query());
     }
+    // The level's page as the web server has it made at this moment.
     std::string page(int level) const {
-        return zephron::testing::readTextFile(fs::path(pages()) / RankingPageName(level));
+        const WebAnswer answer =
+            AnswerWebRequest(folders(), *store_, "GET", "/zephron/" + RankingPageName(level), "");
+        EXPECT_EQ(answer.status, 200);
+        return answer.body;
     }
     int entries(int level) {
-        int n = 0;
-        store_->best(level, kPublishedRows, &n);
-        return n;
+        const auto list = store_->best(level, kPublishedRows);
+        EXPECT_TRUE(list.has_value());
+        return list ? list->entries : -1;
     }
 
     zephron::testing::TempFolder root;
-    std::unique_ptr<SqliteRankingStore> store_;
+    std::unique_ptr<RankingStore> store_;
 };
 
 TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
@@ -99,7 +102,7 @@ TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
     send(uploadOf(games[1], "二番手", 5000));
     send(uploadOf(games[2], "三番手", 6000));
     ASSERT_EQ(entries(3), 3);
-    const auto best = store_->best(3, 10);
+    const auto best = store_->best(3, 10).value().rows;
     for (std::size_t i = 1; i < best.size(); ++i)
         EXPECT_GE(best[i - 1].score, best[i].score);
     const std::string html = page(3);

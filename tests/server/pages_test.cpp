@@ -13,12 +13,12 @@
 #include "game_page.h"
 #include "level_page.h"
 #include "page_names.h"
-#include "page_request.h"
 #include "played_games.h"
 #include "player_page.h"
 #include "sqlite_ranking_store.h"
 #include "submission_check.h"
 #include "support/temp_folder.h"
+#include "web_routes.h"
 
 using namespace zephron;
 using namespace zephron::server;
@@ -125,7 +125,7 @@ TEST(LevelPage, RowsLinkToTheirGameAndPlayerWithSharedRanksAndEscapedTexts) {
     rows[1].message = "<script>alert(1)</script>";
     const std::string html = LevelPageHtml(3, 1, rows, 4);
     EXPECT_TRUE(has(html, "レベル3 ランキング"));
-    EXPECT_TRUE(has(html, "登録数 <strong>4</strong> 件"));
+    EXPECT_TRUE(has(html, "登録数 4 件"));
     EXPECT_TRUE(has(
         html,
         "<td class=\"n\">2位</td><td class=\"name\"><a href=\"player1.html\">&lt;b&gt;&amp;&quot;&#39;</a>"));
@@ -301,9 +301,14 @@ class StoredPages : public ::testing::Test {
         core::ReplayRecord distinct = record;
         distinct.authorStamp = serial_;  // the same played game may stand for several here
         s.gameKey = GameKeyOf(distinct);
-        const StoreResult r = store_->add(s, nullptr);
+        const StoreResult r = store_->add(s);
         EXPECT_EQ(r.outcome, StoreOutcome::Added);
         return r.id;
+    }
+
+    // The site's answer to a GET of "zephron/<name>".
+    WebAnswer get(const std::string& name) {
+        return AnswerWebRequest({root.file("rpyin")}, *store_, "GET", "/zephron/" + name, "");
     }
 
     zephron::testing::TempFolder root;
@@ -319,10 +324,13 @@ TEST_F(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
         const int score = i < 98 ? 1000 - i : (i < 102 ? 500 : 100);
         add(i % 2 ? "aaa111" : "bbb222", games[0], score, "選手" + std::to_string(i));
     }
-    int entries = 0;
-    const auto first = store_->levelPage(1, 0, kRowsPerPage, &entries);
-    const auto second = store_->levelPage(1, kRowsPerPage, kRowsPerPage, &entries);
-    EXPECT_EQ(entries, 103);
+    const auto firstPage = store_->levelPage(1, 0, kRowsPerPage);
+    const auto secondPage = store_->levelPage(1, kRowsPerPage, kRowsPerPage);
+    ASSERT_TRUE(firstPage && secondPage);
+    EXPECT_EQ(firstPage->entries, 103);
+    EXPECT_EQ(secondPage->entries, 103);
+    const auto& first = firstPage->rows;
+    const auto& second = secondPage->rows;
     ASSERT_EQ(first.size(), 100u);
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(first[97].rank, 98);
@@ -335,7 +343,11 @@ TEST_F(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
     // Ties keep the earlier game above.
     EXPECT_LT(first[98].id, first[99].id);
     EXPECT_LT(first[99].id, second[0].id);
-    EXPECT_EQ(store_->best(1, kRowsPerPage).size(), 100u);
+    EXPECT_EQ(store_->best(1, kRowsPerPage)->rows.size(), 100u);
+    const auto past = store_->levelPage(1, 200, kRowsPerPage);
+    ASSERT_TRUE(past.has_value());
+    EXPECT_TRUE(past->rows.empty());
+    EXPECT_EQ(past->entries, 103);
 
     struct Case {
         const char* name;
@@ -347,7 +359,7 @@ TEST_F(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
         {"zprlev1-3.html", 404, "ページが見つかりません"}, {"zprlev2.html", 200, "まだ登録がありません"},
         {"zprlev2-2.html", 404, "ページが見つかりません"}, {"nothing.html", 404, "ページが見つかりません"}};
     for (const Case& c : cases) {
-        const PageAnswer answer = AnswerPageRequest(*store_, c.name);
+        const WebAnswer answer = get(c.name);
         EXPECT_EQ(answer.status, c.status) << c.name;
         EXPECT_TRUE(has(answer.body, c.part)) << c.name;
         EXPECT_EQ(answer.contentType, "text/html; charset=UTF-8");
@@ -375,18 +387,18 @@ TEST_F(StoredPages, AGameItsReplayAndItsPlayerAcrossLevelsComeFromTheStore) {
     EXPECT_FALSE(store_->game(c + 1).has_value());
 
     // Best first across the levels; only the player's first game is the page's key.
-    const auto mine = store_->playerGames(a);
+    const auto mine = store_->playerGames(a).value();
     ASSERT_EQ(mine.size(), 3u);
     EXPECT_EQ(mine[0].id, b);
     EXPECT_EQ(mine[1].id, a);
     EXPECT_EQ(mine[2].id, c);
     for (const RankedEntry& e : mine)
         EXPECT_EQ(e.playerKey, a);
-    EXPECT_TRUE(store_->playerGames(b).empty());
-    EXPECT_TRUE(store_->playerGames(c + 1).empty());
-    ASSERT_EQ(store_->playerGames(other).size(), 1u);
+    EXPECT_TRUE(store_->playerGames(b).value().empty());
+    EXPECT_TRUE(store_->playerGames(c + 1).value().empty());
+    EXPECT_EQ(store_->playerGames(other).value().size(), 1u);
 
-    const PageAnswer replay = AnswerPageRequest(*store_, ReplayAddress(b));
+    const WebAnswer replay = get(ReplayAddress(b));
     EXPECT_EQ(replay.status, 200);
     EXPECT_EQ(replay.contentType, "application/x-zephron-replay");
     EXPECT_EQ(replay.downloadName, "zephron_lv9_" + std::to_string(b) + ".rpy");
@@ -394,18 +406,18 @@ TEST_F(StoredPages, AGameItsReplayAndItsPlayerAcrossLevelsComeFromTheStore) {
     EXPECT_TRUE(has(CgiHeader(replay), "Content-Disposition: attachment; filename=\"zephron_lv9_" +
                                            std::to_string(b) + ".rpy\"\r\n"));
 
-    const PageAnswer player = AnswerPageRequest(*store_, PlayerPageName(a));
+    const WebAnswer player = get(PlayerPageName(a));
     EXPECT_EQ(player.status, 200);
     EXPECT_TRUE(has(player.body, "三 の記録"));
     EXPECT_FALSE(has(player.body, "ply001")) << "user IDs are not published";
     EXPECT_FALSE(has(player.body, "他人"));
-    const PageAnswer page = AnswerPageRequest(*store_, GamePageName(b));
+    const WebAnswer page = get(GamePageName(b));
     EXPECT_EQ(page.status, 200);
     EXPECT_FALSE(has(page.body, "ply001"));
     EXPECT_TRUE(has(page.body, "href=\"" + PlayerPageName(a) + "\""));
 
     for (const std::string& missing : {GamePageName(c + 1), ReplayAddress(c + 1), PlayerPageName(b)}) {
-        const PageAnswer answer = AnswerPageRequest(*store_, missing);
+        const WebAnswer answer = get(missing);
         EXPECT_EQ(answer.status, 404) << missing;
         EXPECT_EQ(answer.contentType, "text/html; charset=UTF-8") << missing;
     }

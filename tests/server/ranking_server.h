@@ -1,5 +1,6 @@
-// The whole ranking server (server/zephron_server.py: pyftpdlib and lighttpd with the intake
-// script) started for one test in its own folder on free loopback ports, stopped at the end;
+// The whole ranking server (server/zephron_server.py: ProFTPD when the tests run as root, else
+// pyftpdlib; lighttpd with the resident intake) started for one test in its own folder on free
+// loopback ports, stopped at the end;
 // and the plain HTTP and FTP calls the tests make to it.
 #pragma once
 
@@ -27,8 +28,10 @@ constexpr const char* kLighttpd = "/usr/sbin/lighttpd";
 constexpr const char* kTestPassword = "test-only-password";
 
 inline bool serversInstalled() {
+    const bool proftpd = std::filesystem::exists("/usr/sbin/proftpd") && ::geteuid() == 0;
     return std::filesystem::exists(kLighttpd) &&
-           std::system((std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1").c_str()) == 0;
+           (proftpd ||
+            std::system((std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1").c_str()) == 0);
 }
 
 class RankingServer {
