@@ -99,7 +99,7 @@ class Server:
         if conninfo:
             env["ZEPHRON_RANKING_PG"] = conninfo
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "server", "zephron_server.py"), "--root",
+            ["/usr/bin/python3", os.path.join(ROOT, "server", "zephron_server.py"), "--root",
              os.path.join(self.folder, "deploy"), "--cgi-dir", os.path.join(build, "server", "intake"),
              "--ftp-port", "0", "--http-port", "0", "--ftp", ftp, "--intake", intake, "--settings", settings],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -219,6 +219,8 @@ def main():
     parser.add_argument("--intake-only", type=int, default=3000)
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
+    # Stopped from outside, it still stops its servers and removes its folders.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     # Bounded: at most a few thousand submissions of each kind and 500 clients at once.
     args.burst = min(args.burst, 500)
     args.sequential = min(args.sequential, 5000)
