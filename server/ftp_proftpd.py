@@ -53,6 +53,8 @@ def config_text(root, ftp, listen, port, upload_names, largest, session_user):
         # Nothing between a player and the answer: no reverse lookups, no login delay.
         "UseReverseDNS off",
         "DelayEngine off",
+        "AuthPAM off",
+        "LangEngine off",
         # One process per session; every player of a busy evening at once.
         "MaxInstances 1000",
         "TimeoutLogin 30",
@@ -96,6 +98,13 @@ def prepare(root, ftp, listen, port, user, password, upload_names, largest):
     """Writes the password file and the configuration (both readable by the owner only) and
     gives the upload folders to the session user. Returns the configuration's path."""
     session = pwd.getpwnam("nobody")
+    # Sessions run as nobody: every folder on the way to the FTP folder must let it pass.
+    folder = ftp
+    while folder != os.path.dirname(folder):
+        if not os.stat(folder).st_mode & 0o001:
+            raise SystemExit("zephron_server: %s must be searchable by others (chmod o+x) for the FTP sessions"
+                             % folder)
+        folder = os.path.dirname(folder)
     group = grp.getgrgid(session.pw_gid).gr_name
     os.makedirs(os.path.join(root, "run"), exist_ok=True)
     for folder in upload_names:

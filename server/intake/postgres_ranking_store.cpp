@@ -12,6 +12,7 @@ namespace {
 
 // Two hosts starting at once must not both create the table: the first takes this lock.
 constexpr const char* kSchema = R"sql(
+SET client_min_messages TO warning;
 BEGIN;
 SELECT pg_advisory_xact_lock(20261214);
 CREATE TABLE IF NOT EXISTS submissions (

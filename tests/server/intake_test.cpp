@@ -2,15 +2,19 @@
 // hostile upload or query refused with the ranking, its page and every other file unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "core/calendar.h"
 #include "html_page.h"
 #include "intake.h"
 #include "notice_counts.h"
 #include "played_games.h"
+#include "postgres_ranking_store.h"
+#include "postgres_server.h"
 #include "sqlite_ranking_store.h"
 #include "submission_query.h"
 #include "summary_line.h"
@@ -40,13 +44,35 @@ struct Upload {
     std::string base() const { return userId + "_" + levelText + "_" + std::to_string(serial); }
 };
 
-class IntakeTest : public ::testing::Test {
+enum class StoreKind { Sqlite, Postgres };
+
+// One PostgreSQL server for every case of the process, stopped when the process ends.
+PostgresServer& sharedPostgres() {
+    static PostgresServer server;
+    return server;
+}
+
+// Every case runs against each store: the embedded SQLite file and a real PostgreSQL server.
+class IntakeTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
         fs::create_directories(uploads());
-        auto sqlite = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
-        ASSERT_TRUE(sqlite->ok());
-        store_ = std::move(sqlite);
+        if (GetParam() == StoreKind::Sqlite) {
+            auto sqlite = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
+            ASSERT_TRUE(sqlite->ok());
+            store_ = std::move(sqlite);
+            return;
+        }
+        PostgresServer& server = sharedPostgres();
+        if (!server.running())
+            GTEST_SKIP() << "no PostgreSQL server for the test: " << server.whyNot();
+        static int databases = 0;
+        const std::string connection = server.freshDatabase("intake_" + std::to_string(++databases));
+        ASSERT_FALSE(connection.empty());
+        connection_ = connection;
+        auto postgres = std::make_unique<PostgresRankingStore>(connection);
+        ASSERT_TRUE(postgres->ok()) << postgres->lastError();
+        store_ = std::move(postgres);
     }
     std::string uploads() const { return root.file("rpyin"); }
     IntakeFolders folders() const { return {uploads()}; }
@@ -82,9 +108,10 @@ class IntakeTest : public ::testing::Test {
 
     zephron::testing::TempFolder root;
     std::unique_ptr<RankingStore> store_;
+    std::string connection_;  // the PostgreSQL database of the case
 };
 
-TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
+TEST_P(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
     const auto games = PlayGames(3, 3, kUser, 11);
     ASSERT_EQ(games.size(), 3u);
     const IntakeAnswer answer = send(uploadOf(games[0], "一番手"));
@@ -109,14 +136,14 @@ TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
     EXPECT_LT(html.find(best[0].name), html.find(best[2].name));
 }
 
-TEST_F(IntakeTest, NamesAreEscapedOnThePage) {
+TEST_P(IntakeTest, NamesAreEscapedOnThePage) {
     const auto games = PlayGames(1, 1, kUser, 3);
     ASSERT_EQ(send(uploadOf(games[0], "<b>&x</b>")).refusal, Refusal::None);
     EXPECT_NE(page(1).find("&lt;b&gt;&amp;x&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(page(1).find("<b>&x"), std::string::npos);
 }
 
-TEST_F(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
+TEST_P(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
     const auto games = PlayGames(2, 2, kUser, 5);
     ASSERT_EQ(send(uploadOf(games[0], "A", 1111)).refusal, Refusal::None);
     // Another game under a serial this user already used at this level.
@@ -131,6 +158,82 @@ TEST_F(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
     EXPECT_EQ(send(uploadOf(renamed, "別名", 3333)).refusal, Refusal::SameGame);
     EXPECT_EQ(entries(2), 1);
     EXPECT_EQ(page(2).find("別名"), std::string::npos);
+    // Whatever was refused, its uploads are gone at once, not left for the hourly sweep.
+    EXPECT_TRUE(fs::is_empty(uploads()));
+}
+
+TEST_P(IntakeTest, AReloadOfTheAnswerShowsTheSameGameWhereItStandsNow) {
+    const auto games = PlayGames(7, 2, kUser, 9);
+    ASSERT_EQ(games.size(), 2u);
+    const Upload first = uploadOf(games[0], "最初", 1200);
+    ASSERT_EQ(send(first).refusal, Refusal::None);
+    // A better game comes in between: the reload tells the first game's rank as it is now.
+    const Upload better = uploadOf(games[1], "次", 1300);
+    ASSERT_EQ(send(better).refusal, Refusal::None);
+    const auto standing = store_->standing(kUser, 7, 1200);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->entries, 2);
+
+    const IntakeAnswer reload = RunIntake(folders(), *store_, first.query());
+    EXPECT_EQ(reload.refusal, Refusal::None);
+    EXPECT_EQ(reload.status, 200);
+    EXPECT_TRUE(reload.registeredBefore);
+    EXPECT_EQ(reload.rank, standing->rank);
+    EXPECT_NE(reload.html.find("ランキングに登録済みです"), std::string::npos);
+    EXPECT_NE(reload.html.find(std::to_string(games[0].finalScore) + " 点"), std::string::npos);
+    EXPECT_EQ(reload.html.find("class=\"refused\""), std::string::npos);
+    EXPECT_EQ(entries(7), 2);
+    EXPECT_FALSE(store_->standing(kUser, 7, 1400).has_value());
+}
+
+// Two intake hosts, each with its own upload folder and its own connection to one ranking,
+// taking submissions at the same moment: every game lands once and both see all of them.
+TEST_P(IntakeTest, TwoIntakeHostsShareOneRanking) {
+    constexpr int kPerHost = 12;
+    const auto games = PlayGames(8, 2 * kPerHost, kUser, 77);
+    ASSERT_EQ(games.size(), static_cast<std::size_t>(2 * kPerHost));
+    std::unique_ptr<RankingStore> secondStore =
+        GetParam() == StoreKind::Sqlite
+            ? std::unique_ptr<RankingStore>(std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite")))
+            : std::unique_ptr<RankingStore>(std::make_unique<PostgresRankingStore>(connection_));
+    const std::string otherUploads = root.file("rpyin2");
+    fs::create_directories(otherUploads);
+    struct Host {
+        RankingStore* store;
+        std::string uploads;
+    };
+    const Host hosts[2] = {{store_.get(), uploads()}, {secondStore.get(), otherUploads}};
+    std::vector<Upload> sent;
+    for (int i = 0; i < 2 * kPerHost; ++i) {
+        sent.push_back(uploadOf(games[i], "客" + std::to_string(i), 2000 + i));
+        const Upload& u = sent.back();
+        const std::string& folder = hosts[i % 2].uploads;
+        std::ofstream(folder + "/" + u.base() + ".RPY", std::ios::binary) << u.replay;
+        std::ofstream(folder + "/" + u.base() + ".DAT", std::ios::binary) << u.summary;
+    }
+    std::vector<Refusal> answers(sent.size(), Refusal::Unavailable);
+    std::vector<std::thread> threads;
+    for (int h = 0; h < 2; ++h) {
+        threads.emplace_back([&, h] {
+            for (std::size_t i = static_cast<std::size_t>(h); i < sent.size(); i += 2)
+                answers[i] = RunIntake({hosts[h].uploads}, *hosts[h].store, sent[i].query()).refusal;
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(answers[i], Refusal::None) << "game " << i << ": " << RefusalText(answers[i]);
+    for (const Host& host : hosts) {
+        const auto list = host.store->best(8, kPublishedRows);
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->entries, 2 * kPerHost);
+        EXPECT_EQ(list->rows.size(), static_cast<std::size_t>(2 * kPerHost));
+    }
+    // The page made through the second host lists a game the first host took.
+    const std::string html =
+        AnswerWebRequest({otherUploads}, *secondStore, "GET", "/zephron/zprlev8.html", "").html;
+    EXPECT_NE(html.find("客0"), std::string::npos);
+    EXPECT_NE(html.find("登録数 " + std::to_string(2 * kPerHost) + " 件"), std::string::npos);
 }
 
 // Each case changes a valid upload; every one must be refused with its reason and leave the
@@ -162,7 +265,7 @@ std::string withScore(core::ReplayRecord r, int score, const std::string& stampU
     return ReplayBytes(r);
 }
 
-TEST_F(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
+TEST_P(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
     const auto games = PlayGames(4, 2, kUser, 21);
     ASSERT_EQ(games.size(), 2u);
     ASSERT_NE(pointsOf(leftAlone(games[0])), games[0].finalScore) << "the swing edit must change the score";
@@ -296,7 +399,7 @@ TEST_F(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
     EXPECT_EQ(zephron::testing::readTextFile(outside), "keep me");
 }
 
-TEST_F(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) {
+TEST_P(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) {
     const auto games = PlayGames(1, 1, kUser, 8);
     Upload u = uploadOf(games[0]);
     put(u);  // a valid upload waits in the folder and must stay untouched
@@ -337,7 +440,7 @@ TEST_F(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) 
     EXPECT_EQ(RunIntake(folders(), *store_, u.query()).refusal, Refusal::None);
 }
 
-TEST_F(IntakeTest, UploadsThatAreNotPlainFilesAreNotFollowed) {
+TEST_P(IntakeTest, UploadsThatAreNotPlainFilesAreNotFollowed) {
     const auto games = PlayGames(1, 1, kUser, 9);
     Upload u = uploadOf(games[0]);
     // The replay is a link to a file outside the folder; the summary a folder.
@@ -396,7 +499,7 @@ TEST(NoticeCounts, OnlyUploadedMarkersAreCounted) {
 
 namespace {
 
-TEST_F(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
+TEST_P(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
     const auto games = PlayGames(6, 1, kUser, 4);
     Upload orphan = uploadOf(games[0], "迷子", 1500);
     std::ofstream(uploads() + "/" + orphan.base() + ".RPY", std::ios::binary) << orphan.replay;
@@ -410,5 +513,23 @@ TEST_F(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
     EXPECT_TRUE(fs::exists(uploads() + "/" + fresh.base() + ".RPY"))
         << "a recent half may still be completed";
 }
+
+}  // namespace
+
+namespace {
+
+// The SQLite cases run one process each, as every test here; the PostgreSQL cases all run in
+// one process (ZEPHRON_STORE_TESTS=postgres, registered in CMakeLists.txt) that starts one
+// server for all of them.
+std::vector<StoreKind> storesToTest() {
+    const char* which = std::getenv("ZEPHRON_STORE_TESTS");
+    return which && std::string(which) == "postgres" ? std::vector<StoreKind>{StoreKind::Postgres}
+                                                     : std::vector<StoreKind>{StoreKind::Sqlite};
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, IntakeTest, ::testing::ValuesIn(storesToTest()),
+                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
+                             return kind.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace

@@ -138,17 +138,30 @@ TEST_F(RankingServerTest, TwoHundredConcurrentSubmissionsAllLandExactlyOnce) {
     constexpr int kGames = 200;
     const auto games = PlayGames(2, kGames, "crowd1", 7);
     ASSERT_EQ(games.size(), static_cast<std::size_t>(kGames));
-    internet::CurlFileTransfer transfer(endpoint_);
-    for (int i = 0; i < kGames; ++i) {
-        const std::string base = "crowd1_2_" + std::to_string(1000 + i);
-        const std::string rpy = game() + "/" + base + ".rpy";
-        const std::string dat = game() + "/" + base + ".dat";
-        std::ofstream(rpy, std::ios::binary) << ReplayBytes(games[i]);
-        std::ofstream(dat, std::ios::binary) << SummaryFor("crowd1", "2", games[i].finalScore, 1000 + i,
-                                                           "人" + std::to_string(i), games[i].gameDate, "");
-        ASSERT_TRUE(transfer.FtpUpload(kRpyin + base + ".RPY", rpy));
-        ASSERT_TRUE(transfer.FtpUpload(kRpyin + base + ".DAT", dat));
+    // The uploads go up from a few players at a time (each FTP session is a process of its own).
+    constexpr int kUploaders = 8;
+    std::atomic<int> uploaded{0};
+    std::vector<std::thread> uploaders;
+    for (int u = 0; u < kUploaders; ++u) {
+        uploaders.emplace_back([&, u] {
+            internet::CurlFileTransfer transfer(endpoint_);
+            for (int i = u; i < kGames; i += kUploaders) {
+                const std::string base = "crowd1_2_" + std::to_string(1000 + i);
+                const std::string rpy = game() + "/" + base + ".rpy";
+                const std::string dat = game() + "/" + base + ".dat";
+                std::ofstream(rpy, std::ios::binary) << ReplayBytes(games[i]);
+                std::ofstream(dat, std::ios::binary)
+                    << SummaryFor("crowd1", "2", games[i].finalScore, 1000 + i, "人" + std::to_string(i),
+                                  games[i].gameDate, "");
+                if (transfer.FtpUpload(kRpyin + base + ".RPY", rpy) &&
+                    transfer.FtpUpload(kRpyin + base + ".DAT", dat))
+                    ++uploaded;
+            }
+        });
     }
+    for (auto& t : uploaders)
+        t.join();
+    ASSERT_EQ(uploaded.load(), kGames);
     // Every query at once, then every query again at once: the second round (a reload of each
     // answer page) finds each registered and answers with its result again.
     const auto callAll = [&](std::vector<long>& statuses) {
