@@ -14,12 +14,12 @@
 #include "notice_counts.h"
 #include "played_games.h"
 #include "postgres_ranking_store.h"
-#include "postgres_server.h"
 #include "sqlite_ranking_store.h"
 #include "submission_query.h"
 #include "summary_line.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "test_stores.h"
 #include "web_routes.h"
 
 using namespace zephron;
@@ -44,35 +44,16 @@ struct Upload {
     std::string base() const { return userId + "_" + levelText + "_" + std::to_string(serial); }
 };
 
-enum class StoreKind { Sqlite, Postgres };
-
-// One PostgreSQL server for every case of the process, stopped when the process ends.
-PostgresServer& sharedPostgres() {
-    static PostgresServer server;
-    return server;
-}
-
 // Every case runs against each store: the embedded SQLite file and a real PostgreSQL server.
 class IntakeTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
         fs::create_directories(uploads());
-        if (GetParam() == StoreKind::Sqlite) {
-            auto sqlite = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
-            ASSERT_TRUE(sqlite->ok());
-            store_ = std::move(sqlite);
-            return;
-        }
-        PostgresServer& server = sharedPostgres();
-        if (!server.running())
-            GTEST_SKIP() << "no PostgreSQL server for the test: " << server.whyNot();
-        static int databases = 0;
-        const std::string connection = server.freshDatabase("intake_" + std::to_string(++databases));
-        ASSERT_FALSE(connection.empty());
-        connection_ = connection;
-        auto postgres = std::make_unique<PostgresRankingStore>(connection);
-        ASSERT_TRUE(postgres->ok()) << postgres->lastError();
-        store_ = std::move(postgres);
+        std::string skip;
+        store_ = OpenTestStore(GetParam(), root.file("ranking.sqlite"), connection_, skip);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        ASSERT_TRUE(store_);
     }
     std::string uploads() const { return root.file("rpyin"); }
     IntakeFolders folders() const { return {uploads()}; }
@@ -231,7 +212,7 @@ TEST_P(IntakeTest, TwoIntakeHostsShareOneRanking) {
     }
     // The page made through the second host lists a game the first host took.
     const std::string html =
-        AnswerWebRequest({otherUploads}, *secondStore, "GET", "/zephron/zprlev8.html", "").html;
+        AnswerWebRequest({otherUploads}, *secondStore, "GET", "/zephron/zprlev8.html", "").body;
     EXPECT_NE(html.find("客0"), std::string::npos);
     EXPECT_NE(html.find("登録数 " + std::to_string(2 * kPerHost) + " 件"), std::string::npos);
 }
@@ -518,18 +499,6 @@ TEST_P(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
 
 namespace {
 
-// The SQLite cases run one process each, as every test here; the PostgreSQL cases all run in
-// one process (ZEPHRON_STORE_TESTS=postgres, registered in CMakeLists.txt) that starts one
-// server for all of them.
-std::vector<StoreKind> storesToTest() {
-    const char* which = std::getenv("ZEPHRON_STORE_TESTS");
-    return which && std::string(which) == "postgres" ? std::vector<StoreKind>{StoreKind::Postgres}
-                                                     : std::vector<StoreKind>{StoreKind::Sqlite};
-}
-
-INSTANTIATE_TEST_SUITE_P(Stores, IntakeTest, ::testing::ValuesIn(storesToTest()),
-                         [](const ::testing::TestParamInfo<StoreKind>& kind) {
-                             return kind.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(Stores, IntakeTest, ::testing::ValuesIn(StoresToTest()), StoreName);
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include "page_names.h"
 #include "played_games.h"
 #include "player_page.h"
-#include "sqlite_ranking_store.h"
 #include "submission_check.h"
 #include "support/temp_folder.h"
+#include "test_stores.h"
 #include "web_routes.h"
 
 using namespace zephron;
@@ -279,12 +279,15 @@ TEST(PlayerPage, ListsThePlayersGamesAcrossLevelsWithLinksAndTheLatestName) {
     EXPECT_LT(html.find("game3.html"), html.find("game8.html"));
 }
 
-// The store behind the pages, filled with real games of two players on several levels.
-class StoredPages : public ::testing::Test {
+// The store behind the pages, each store, filled with real games of players on several levels.
+class StoredPages : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
-        store_ = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
-        ASSERT_TRUE(store_->ok());
+        std::string skip;
+        store_ = OpenTestStore(GetParam(), root.file("ranking.sqlite"), connection_, skip);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        ASSERT_TRUE(store_);
     }
     // Adds `record` under `userId` with the score `score` shown on the pages (the store does
     // not look at the replay); returns its number.
@@ -312,11 +315,12 @@ class StoredPages : public ::testing::Test {
     }
 
     zephron::testing::TempFolder root;
-    std::unique_ptr<SqliteRankingStore> store_;
+    std::unique_ptr<RankingStore> store_;
+    std::string connection_;
     int serial_ = 1000;
 };
 
-TEST_F(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
+TEST_P(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
     const auto games = PlayGames(1, 1, "aaa111", 3);
     ASSERT_EQ(games.size(), 1u);
     // 103 games: places 99-102 share a score across the page boundary.
@@ -366,7 +370,7 @@ TEST_F(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
     }
 }
 
-TEST_F(StoredPages, AGameItsReplayAndItsPlayerAcrossLevelsComeFromTheStore) {
+TEST_P(StoredPages, AGameItsReplayAndItsPlayerAcrossLevelsComeFromTheStore) {
     const auto low = PlayGames(2, 2, "ply001", 7);
     const auto high = PlayGames(9, 1, "ply001", 8);
     ASSERT_EQ(low.size(), 2u);
@@ -422,5 +426,7 @@ TEST_F(StoredPages, AGameItsReplayAndItsPlayerAcrossLevelsComeFromTheStore) {
         EXPECT_EQ(answer.contentType, "text/html; charset=UTF-8") << missing;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoredPages, ::testing::ValuesIn(StoresToTest()), StoreName);
 
 }  // namespace
