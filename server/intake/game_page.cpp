@@ -88,7 +88,7 @@ std::string GamePageHtml(const RankedGame& game) {
             "</dd><dt>レベル</dt><dd><a href=\"" + levelPage + "\">" + level + "</a></dd></dl>\n</div>\n";
     html += "<h2>配球リスト</h2>\n" + ballTable(BallsOfReplay(game.replay));
     const std::string file = ReplayDownloadName(e.level, e.id);
-    html += "<h2>リプレイ</h2>\n<a class=\"download\" href=\"" + ReplayAddress(e.id) +
+    html += "<h2>リプレイ</h2>\n<a class=\"button\" href=\"" + ReplayAddress(e.id) +
             "\" type=\"application/x-zephron-replay\" download=\"" + file +
             "\">リプレイファイルをダウンロード</a>\n" + "<p class=\"note\">" + file +
             "（258バイト）。ザルバトを入れたパソコンで開くと、リプレイモードで１球ずつ再生できます。</p>\n";

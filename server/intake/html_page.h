@@ -19,7 +19,9 @@ std::string RankingPageHtml(int level, const std::vector<RankedEntry>& best, int
 
 // The answer to an accepted submission, with its rank (`registeredBefore`: the same submission
 // asked for again, shown where it stands now); and to a refused one, with the reason.
-std::string AcceptedPageHtml(int level, int score, int rank, int entries, bool registeredBefore = false);
+// `gameId` is the game's number in the store, for the link to its own page.
+std::string AcceptedPageHtml(int level, int score, int rank, int entries, int gameId,
+                             bool registeredBefore = false);
 std::string RefusedPageHtml(Refusal refusal);
 
 }  // namespace zephron::server

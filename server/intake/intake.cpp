@@ -73,7 +73,8 @@ IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::s
         IntakeAnswer answer;
         answer.rank = earlier->rank;
         answer.registeredBefore = true;
-        answer.html = AcceptedPageHtml(query.level, earlier->score, earlier->rank, earlier->entries, true);
+        answer.html =
+            AcceptedPageHtml(query.level, earlier->score, earlier->rank, earlier->entries, earlier->id, true);
         return answer;
     }
 
@@ -99,7 +100,8 @@ IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::s
 
     IntakeAnswer answer;
     answer.rank = stored.rank;
-    answer.html = AcceptedPageHtml(query.level, check.submission->score, stored.rank, stored.entries);
+    answer.html =
+        AcceptedPageHtml(query.level, check.submission->score, stored.rank, stored.entries, stored.id);
     return answer;
 }
 

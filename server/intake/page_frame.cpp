@@ -47,7 +47,7 @@ td.serious{color:#e00}
 .c-weak{background:#0ff}.c-miss{background:#f0f}
 ul.legend{list-style:none;padding:0;margin:.4em 0;display:flex;flex-wrap:wrap;gap:.2em 1em;font-size:.9em}
 ul.legend i{display:inline-block;width:1em;height:1em;border:1px solid #667;vertical-align:-.15em;margin-right:.3em}
-a.download{display:inline-block;margin:.6em 0;padding:.5em 1em;background:#e83a3a;color:#fff;
+a.button{display:inline-block;margin:.6em 0;padding:.5em 1em;background:#e83a3a;color:#fff;
  border-radius:.4em;text-decoration:none;font-weight:bold}
 .note{font-size:.85em;color:#556}
 .refused{color:#b00}

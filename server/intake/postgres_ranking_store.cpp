@@ -82,7 +82,7 @@ std::string textAt(const Result& r, int row, int column) {
 
 constexpr const char* kStanding =
     "SELECT score, (SELECT 1 + count(*) FROM submissions o WHERE o.level = s.level AND o.score > s.score), "
-    "(SELECT count(*) FROM submissions o WHERE o.level = s.level) "
+    "(SELECT count(*) FROM submissions o WHERE o.level = s.level), id "
     "FROM submissions s WHERE user_id = $1 AND level = $2::integer AND serial = $3::integer";
 
 // The columns of a RankedEntry, in entryAt's order. Equal scores share a rank: one more than the
@@ -190,7 +190,7 @@ std::optional<Standing> PostgresRankingStore::standing(const std::string& userId
     const Result r = Params().add(userId).add(level).add(serial).run(conn_, kStanding);
     if (!isOk(r, PGRES_TUPLES_OK) || PQntuples(r.get()) != 1)
         return std::nullopt;
-    return Standing{intAt(r, 0, 0), intAt(r, 0, 1), intAt(r, 0, 2)};
+    return Standing{intAt(r, 0, 0), intAt(r, 0, 1), intAt(r, 0, 2), intAt(r, 0, 3)};
 }
 
 std::optional<LevelList> PostgresRankingStore::levelPage(int level, int offset, int count) {

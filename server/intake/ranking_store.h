@@ -58,6 +58,7 @@ struct Standing {
     int score = 0;
     int rank = 0;     // equal scores share a rank
     int entries = 0;  // games of the level
+    int id = 0;       // the game's number, its page's address
 };
 
 // The best games of a level and how many the level holds.

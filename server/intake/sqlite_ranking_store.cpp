@@ -135,7 +135,7 @@ int SqliteRankingStore::entriesOf(int level) {
 std::optional<Standing> SqliteRankingStore::standing(const std::string& userId, int level, int serial) {
     if (!db_)
         return std::nullopt;
-    Statement q(db_, "SELECT score FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
+    Statement q(db_, "SELECT score, id FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
     q.bind(1, userId);
     q.bind(2, level);
     q.bind(3, serial);
@@ -143,6 +143,7 @@ std::optional<Standing> SqliteRankingStore::standing(const std::string& userId, 
         return std::nullopt;
     Standing s;
     s.score = q.intAt(0);
+    s.id = q.intAt(1);
     s.rank = rankOf(level, s.score);
     s.entries = entriesOf(level);
     return s;

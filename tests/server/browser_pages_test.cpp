@@ -82,6 +82,21 @@ std::string firstMatch(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
 }
 
+// Arguments: home, program, replay file, its score. The game is started with the file as the
+// desktop starts it and ended once both windows showed.
+constexpr const char* kOpenReplayScript = R"SCRIPT(set -u
+export ZEPHRON_HOME="$1" QT_QPA_PLATFORM=xcb ZEPHRON_NOTICES=off
+"$2" "$3" >"$1/stdout.txt" 2>"$1/stderr.txt" &
+pid=$!
+status=0
+await_window 60 --name 'リプレイモード' >/dev/null || { echo "no main window in replay mode" >"$1/failed.txt"; status=1; }
+[ $status = 0 ] && { await_window 60 --name "配球リスト－得点：$4点" >/dev/null ||
+  { echo "no per-ball list of $4 points" >"$1/failed.txt"; status=1; }; }
+kill -TERM $pid
+wait $pid
+exit $status
+)SCRIPT";
+
 class BrowserPages : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -119,6 +134,9 @@ TEST_F(BrowserPages, TheThreePagesFitAPhoneAndTheReplayLinkDownloadsTheUploadedG
         const HttpAnswer answer =
             SendAsTheGame(*server_, root.file("game"), s.game, s.userId, s.name, s.message, ++seed);
         ASSERT_EQ(answer.status, 200) << answer.body << server_->log();
+        EXPECT_TRUE(std::regex_search(answer.body,
+                                      std::regex("href=\"\\.\\./game[0-9]+\\.html\">この記録のページを見る")))
+            << answer.body;
     }
 
     // The best game of level 10 and its player, as the level page links them.
@@ -190,7 +208,7 @@ TEST_F(BrowserPages, TheThreePagesFitAPhoneAndTheReplayLinkDownloadsTheUploadedG
                                                  {"eventsEnabled", true}});
     tab.setSize(390, 844, true);
     ASSERT_TRUE(tab.load(web + game));
-    tab.evaluate("document.querySelector('a.download').click()");
+    tab.evaluate("document.querySelector('a[href$=\".rpy\"]').click()");
     const auto begun = browser.waitForEvent("Browser.downloadWillBegin");
     ASSERT_TRUE(begun.has_value());
     const QString guid = (*begun)["guid"].toString();
@@ -205,6 +223,21 @@ TEST_F(BrowserPages, TheThreePagesFitAPhoneAndTheReplayLinkDownloadsTheUploadedG
     EXPECT_EQ(zephron::testing::readTextFile(file), ReplayBytes(best));
     const std::string check = std::string("'") + ZPCHECK_PATH + "' '" + file.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << "zpcheck refuses the downloaded replay";
+
+#ifdef ZEPHRON_PROGRAM
+    // Opened as the desktop opens it ("zephron %f"): the game shows it in replay mode with its
+    // per-ball list captioned with the game's score.
+    if (!zephron::testing::onPath("xvfb-run") || !zephron::testing::onPath("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool to open the replay in the game";
+    const fs::path home = root.file("home");
+    fs::create_directories(home);
+    std::ofstream(home / "open.sh") << zephron::testing::kWindowSearch << kOpenReplayScript;
+    const std::string open = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (home / "open.sh").string() +
+                             "' '" + home.string() + "' '" + ZEPHRON_PROGRAM + "' '" + file.string() + "' '" +
+                             std::to_string(best.finalScore) + "'";
+    EXPECT_EQ(std::system(open.c_str()), 0) << zephron::testing::readTextFile(home / "failed.txt")
+                                            << zephron::testing::readTextFile(home / "stderr.txt");
+#endif
 }
 
 }  // namespace
