@@ -3,7 +3,7 @@ folder rules itself.
 
     upload folders   STOR only; the game's names (PathAllowFilter); at most 4 KB
                      (MaxStoreFileSize, the refused file removed); never over an existing file
-                     (AllowOverwrite off); no resumed upload (AllowStoreRestart off); no listing,
+                     (AllowOverwrite off); no resumed transfer (REST refused); no listing,
                      download, rename or delete
     everything else  read only
 One account from a password file of the deployment (AuthUserFile), locked into the deployment's
@@ -79,6 +79,9 @@ def config_text(root, ftp, listen, port, upload_names, largest, session_user):
         lines += [
             "<Directory %s>" % _quoted(os.path.join(ftp, folder)),
             "  MaxStoreFileSize %d B" % largest,
+            # An upload is written under a hidden name and given its own only when complete, so
+            # a refused or broken one (a REST before it, a cut connection) never holds the name.
+            "  HiddenStores on",
             "  PathAllowFilter " + _quoted(pattern),
             "  <Limit ALL>",
             "    DenyAll",

@@ -236,6 +236,29 @@ TEST_F(RankingServerTest, HostileQueriesAndUploadsAreRefusedAtTheDoor) {
         server_->deployment() / "ftp" / "zephron" / "cgi-bin" / "rpyin" / "abc123_2_1234.RPY";
     EXPECT_FALSE(fs::exists(big));
     EXPECT_TRUE(FtpPut(*server_, kRpyin + "abc123_2_1234.RPY", replay));
+    // Commands that would resume, append to, delete or rename an upload are refused as such (a
+    // resumed upload is not told that the file exists), and leave no file behind.
+    struct Refused {
+        std::vector<std::string> commands;
+        const char* what;
+    };
+    for (const Refused& c : std::vector<Refused>{
+             {{"TYPE I", "REST 100", "STOR " + kRpyin + "abc123_3_1234.RPY"}, "resumed upload"},
+             {{"APPE " + kRpyin + "abc123_3_1234.RPY"}, "append"},
+             {{"DELE " + kRpyin + "abc123_1_1234.RPY"}, "delete"},
+             {{"RNFR " + kRpyin + "abc123_1_1234.RPY"}, "rename"},
+             {{"MKD /kougif/new"}, "new folder"},
+         }) {
+        SCOPED_TRACE(c.what);
+        const auto replies = FtpReplies(*server_, c.commands);
+        ASSERT_EQ(replies.size(), c.commands.size());
+        EXPECT_TRUE(replies.back().starts_with("5")) << replies.back();
+        EXPECT_EQ(replies.back().find("exists"), std::string::npos) << replies.back();
+    }
+    const fs::path rpyin = server_->deployment() / "ftp" / "zephron" / "cgi-bin" / "rpyin";
+    EXPECT_FALSE(fs::exists(rpyin / "abc123_3_1234.RPY"));
+    EXPECT_TRUE(fs::exists(rpyin / "abc123_1_1234.RPY"));
+    EXPECT_FALSE(fs::exists(server_->deployment() / "ftp" / "kougif" / "new"));
     // The published trees are readable.
     std::string list;
     EXPECT_TRUE(FtpGet(*server_, "/zephron/pitfile/op.dat", &list));
