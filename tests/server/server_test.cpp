@@ -67,6 +67,11 @@ class RankingServerTest : public ::testing::Test {
 };
 
 TEST_F(RankingServerTest, AGameSentAsTheGameSendsItAppearsOnItsLevelPageAndCheatsDoNot) {
+    // The settings file holds the password: its owner's only, and the password is never printed.
+    const auto rights = fs::status(root.file("settings.txt")).permissions();
+    EXPECT_EQ(rights & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(server_->log().find(kTestPassword), std::string::npos) << server_->log();
+    EXPECT_NE(server_->log().find(root.file("settings.txt")), std::string::npos) << "says where it is";
     const auto games = PlayGames(10, 3, "plr001", 42);
     ASSERT_EQ(games.size(), 3u);
     EXPECT_NE(page("zprlevx.html").find("まだ登録がありません"), std::string::npos);
