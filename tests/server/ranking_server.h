@@ -39,7 +39,9 @@ inline bool serversInstalled() {
 
 class RankingServer {
   public:
-    explicit RankingServer(const std::filesystem::path& root) : root_(root) {
+    // `postgres`: a connection string of a shared PostgreSQL ranking; empty: the SQLite file.
+    explicit RankingServer(const std::filesystem::path& root, const std::string& postgres = {})
+        : root_(root) {
         const std::string settingsFile = (root_ / "settings.txt").string();
         const std::string log = (root_ / "server.log").string();
         const std::string rootText = (root_ / "deploy").string();
@@ -55,6 +57,8 @@ class RankingServer {
         for (char** e = environ; *e; ++e)
             envText.emplace_back(*e);
         envText.push_back(std::string("ZEPHRON_FTP_PASSWORD=") + kTestPassword);
+        if (!postgres.empty())
+            envText.push_back("ZEPHRON_RANKING_PG=" + postgres);
         std::vector<char*> env;
         for (auto& e : envText)
             env.push_back(e.data());

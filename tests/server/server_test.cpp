@@ -13,6 +13,7 @@
 #include "internet/model/curl_file_transfer.h"
 #include "internet/model/net_ranking_flow.h"
 #include "played_games.h"
+#include "postgres_server.h"
 #include "ranking_server.h"
 #include "sqlite_ranking_store.h"
 #include "support/temp_folder.h"
@@ -66,6 +67,11 @@ class RankingServerTest : public ::testing::Test {
 };
 
 TEST_F(RankingServerTest, AGameSentAsTheGameSendsItAppearsOnItsLevelPageAndCheatsDoNot) {
+    // The settings file holds the password: its owner's only, and the password is never printed.
+    const auto rights = fs::status(root.file("settings.txt")).permissions();
+    EXPECT_EQ(rights & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(server_->log().find(kTestPassword), std::string::npos) << server_->log();
+    EXPECT_NE(server_->log().find(root.file("settings.txt")), std::string::npos) << "says where it is";
     const auto games = PlayGames(10, 3, "plr001", 42);
     ASSERT_EQ(games.size(), 3u);
     EXPECT_NE(page("zprlevx.html").find("まだ登録がありません"), std::string::npos);
@@ -282,6 +288,56 @@ TEST_F(RankingServerTest, TheNoticesAreServedAndTheirMarkersCountedForTheAdverti
     EXPECT_NE(counts.body.find("広告2のクリック</th><td>2 回"), std::string::npos);
     EXPECT_NE(counts.body.find("クリック合計</th><td>3 回"), std::string::npos);
     EXPECT_EQ(HttpGet(server_->web() + "zephron/koukoku.html").status, 200);
+}
+
+// Two intake hosts (two whole servers, each with its own FTP and upload folder) on one
+// PostgreSQL ranking: a game sent to either is on the level page of both at once.
+TEST(TwoIntakeHosts, ShareOneRankingInPostgreSQL) {
+    if (!serversInstalled())
+        GTEST_SKIP() << "needs lighttpd and an FTP server (scripts/install-deps.sh installs them)";
+    PostgresServer database;
+    if (!database.running())
+        GTEST_SKIP() << "no PostgreSQL server for the test: " << database.whyNot();
+    const std::string ranking = database.freshDatabase("shared");
+    ASSERT_FALSE(ranking.empty());
+    zephron::testing::TempFolder root;
+    fs::create_directories(root.file("host1"));
+    fs::create_directories(root.file("host2"));
+    RankingServer first(fs::path(root.file("host1")), ranking);
+    RankingServer second(fs::path(root.file("host2")), ranking);
+    ASSERT_TRUE(first.running()) << first.log();
+    ASSERT_TRUE(second.running()) << second.log();
+
+    const auto games = PlayGames(9, 2, "club01", 31);
+    ASSERT_EQ(games.size(), 2u);
+    fs::create_directories(root.file("game"));
+    const auto sendTo = [&](const RankingServer& host, const core::ReplayRecord& g, int serial,
+                            const char* name) {
+        const std::string base = "club01_9_" + std::to_string(serial);
+        const std::string rpy = root.file("game/" + base + ".rpy");
+        const std::string dat = root.file("game/" + base + ".dat");
+        std::ofstream(rpy, std::ios::binary) << ReplayBytes(g);
+        std::ofstream(dat, std::ios::binary)
+            << SummaryFor("club01", "9", g.finalScore, serial, name, g.gameDate, "");
+        internet::FtpEndpoint endpoint{"127.0.0.1", host.ftpPort(), host.setting("user"),
+                                       host.setting("password")};
+        internet::CurlFileTransfer transfer(endpoint);
+        if (!transfer.FtpUpload(kRpyin + base + ".RPY", rpy) ||
+            !transfer.FtpUpload(kRpyin + base + ".DAT", dat))
+            return HttpAnswer{};
+        return HttpGet(host.web() +
+                       "zephron/cgi-bin/zpinput.cgi?userid=club01&level=9&serial=" + std::to_string(serial));
+    };
+    EXPECT_EQ(sendTo(first, games[0], 1001, "一号機").status, 200) << first.log();
+    EXPECT_EQ(sendTo(second, games[1], 1002, "二号機").status, 200) << second.log();
+    // The same game sent again through the other host is still one game.
+    EXPECT_EQ(sendTo(second, games[0], 1003, "一号機").status, 409);
+    for (const RankingServer* host : {&first, &second}) {
+        const std::string page = HttpGet(host->web() + "zephron/zprlev9.html").body;
+        EXPECT_NE(page.find("一号機"), std::string::npos) << page;
+        EXPECT_NE(page.find("二号機"), std::string::npos) << page;
+        EXPECT_NE(page.find("登録数 2 件"), std::string::npos) << page;
+    }
 }
 
 }  // namespace
