@@ -25,6 +25,7 @@ packages=(
   fonts-ipafont-gothic        # a Japanese font for the window
   qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
   desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
+  stress-ng                   # scripts/test-under-load.sh keeps both cores busy while the suite runs
 )
 
 missing=()

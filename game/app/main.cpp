@@ -2,6 +2,8 @@
 //   --self-check       run the two pitch self-checks, print what they report and end
 //   --screenshot FILE  save a picture of the main window when it closes (for review)
 //   --exit-report      print the title and the status bar panels when the window closes
+//   --test-report FILE write the windows, their controls' places and the panels as they change
+//                      into FILE, for the scripts that drive the program (app/test_report.h)
 //   --diagnose         print how the tick is scheduled on this machine and end
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 
 #include "app/instance_guard.h"
 #include "app/parts.h"
+#include "app/test_report.h"
 #include "core/game_engine.h"
 #include "core/random_source.h"
 #include "core/settings_engine.h"
@@ -142,11 +145,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window at close.", "file");
     const QCommandLineOption exitReport("exit-report", "Print the title and status panels at close.");
     const QCommandLineOption diagnose("diagnose", "Print how the tick is scheduled on this machine.");
-    options.addOptions({selfCheck, screenshot, exitReport, diagnose});
+    const QCommandLineOption testReport("test-report",
+                                        "Write the windows and panels into a file for test scripts.", "file");
+    options.addOptions({selfCheck, screenshot, exitReport, diagnose, testReport});
     options.process(app);
     if (options.isSet(selfCheck))
         return printSelfChecks();
     useJapaneseFont(app);
+
+    // Made before any window, so that it sees every one (message boxes at start-up too).
+    std::unique_ptr<app::TestReport> testReportFile;
+    if (options.isSet(testReport))
+        testReportFile = std::make_unique<app::TestReport>(options.value(testReport));
 
     const QString programFolder = kit::ProgramFolder(argv[0]);
     kit::InstallJapaneseQtTexts(app, kit::AssetFolder(programFolder));
@@ -203,6 +213,12 @@ int main(int argc, char* argv[]) {
     const auto wiredParts = app::WireParts(parts);
     timer.setAfterEach([&window] { window.syncView(); });
     scheduler.setAfterEach([&window] { window.syncView(); });
+    if (testReportFile) {
+        for (int i = 1; i <= 5; ++i)
+            testReportFile->watchText(window.panel(i), QStringLiteral("panel\t%1").arg(i));
+        testReportFile->watchText(window.findChild<QLabel*>(QStringLiteral("lblTokuten")),
+                                  QStringLiteral("text\tlblTokuten"));
+    }
 
     const QString screenshotFile = options.value(screenshot);
     const bool report = options.isSet(exitReport);

@@ -26,19 +26,15 @@ namespace {
 // Arguments: home, program, port. Leaves "ready", "prompt-seen" and "prompt-gone" in home.
 // clang-format off
 constexpr const char* kScript = R"sh(set -u
-home="$1"
+home="$1"; report="$1/report.txt"
 export ZEPHRON_HOME="$home" ZEPHRON_MATCH_ADDRESS=127.0.0.1 ZEPHRON_MATCH_PORT="$3" QT_QPA_PLATFORM=xcb
-"$2" >"$home/stdout.txt" 2>"$home/stderr.txt" &
+"$2" --test-report "$report" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 find() { await_window "$2" --name "$1"; }
 w=$(find 'ザルバト' 60); [ -n "$w" ] && touch "$home/ready"
 p=$(find '対戦の申し込み' 30); [ -n "$p" ] && touch "$home/prompt-seen"
-for i in $(seq 1 40); do
-  if ! window_shown --name '対戦の申し込み'; then
-    touch "$home/prompt-gone"; break
-  fi
-  sleep 0.5
-done
+# The prompt declines by itself fifteen seconds after it came.
+await_hidden 30 frmHentou && touch "$home/prompt-gone"
 kill -TERM $pid; wait $pid
 )sh";
 // clang-format on

@@ -20,30 +20,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Arguments: home A, home B, program, port, output folder. Without a window manager every
-// window keeps the place Qt gives it; the list row and the request button are clicked by their
-// place in the opponent dialog, the rest is typed.
+// Arguments: home A, home B, program, port, output folder. Each program's test report says when
+// its windows are up and where their controls, menu entries and list rows are.
 // clang-format off
 constexpr const char* kScript = R"sh(set -u
 a="$1"; b="$2"; program="$3"; port="$4"; out="$5"
+ra="$a/report.txt"; rb="$b/report.txt"
 export ZEPHRON_MATCH_PORT="$port" QT_QPA_PLATFORM=xcb
-ZEPHRON_HOME="$a" ZEPHRON_MATCH_ADDRESS=127.0.0.1 "$program" >"$a/stdout.txt" 2>"$a/stderr.txt" &
-pa=$!
-sleep 2
-ZEPHRON_HOME="$b" ZEPHRON_MATCH_ADDRESS=127.0.0.2 "$program" >"$b/stdout.txt" 2>"$b/stderr.txt" &
-pb=$!
+pa=; pb=
 fail() { echo "$1" >"$a/failed.txt"; kill -TERM $pa $pb; wait; exit 90; }
+ZEPHRON_HOME="$a" ZEPHRON_MATCH_ADDRESS=127.0.0.1 "$program" --test-report "$ra" >"$a/stdout.txt" 2>"$a/stderr.txt" &
+pa=$!
+report=$ra await_shown 30 frmmain || fail "A has no main window"
+ZEPHRON_HOME="$b" ZEPHRON_MATCH_ADDRESS=127.0.0.2 "$program" --test-report "$rb" >"$b/stdout.txt" 2>"$b/stderr.txt" &
+pb=$!
 find() { await_window 30 --all --pid "$1" --name "$2"; }
 wa=$(find $pa 'ザルバト'); [ -n "$wa" ] || fail "A has no main window"
 wb=$(find $pb 'ザルバト'); [ -n "$wb" ] || fail "B has no main window"
-xdotool windowmove "$wb" 0 600; sleep 0.5
-xdotool mousemove --window "$wa" 80 7 click 1; sleep 0.7
-xdotool mousemove --window "$wa" 115 93 click 1
+report=$rb await_shown 30 frmmain || fail "B has no main window"
+mark=$(report=$rb report_lines)
+xdotool windowmove "$wb" 0 600
+report=$rb await_report 30 '^widget	frmmain	' "$mark" >/dev/null || fail "B's window did not move"
+report=$ra click mnuGame frmmain || fail "A has no game menu"
+report=$ra click mnuTaisen mnuGame || fail "A has no match entry"
 t=$(find $pa '対戦相手を決める'); [ -n "$t" ] || fail "A has no opponent dialog"
-xdotool windowfocus --sync "$t"; sleep 0.3
-for i in 1 2 3 4 5 6 7 8; do xdotool key Tab; done; xdotool key space; sleep 1.5
-xdotool mousemove --window "$t" 395 80 click 1; sleep 0.3
-xdotool mousemove --window "$t" 475 299 click 1
+report=$ra click cmdSeach frmTsushin || fail "A cannot search"
+report=$ra click lstIP2:0 frmTsushin || fail "A finds no opponent"
+report=$ra click cmdReq frmTsushin || fail "A cannot ask"
 h=$(find $pb '対戦の申し込み'); [ -n "$h" ] || fail "B shows no request"
 xdotool windowfocus --sync "$h"; xdotool key space
 m=$(find $pa '対戦申し込み結果'); [ -n "$m" ] || fail "A hears no answer"
@@ -57,9 +60,18 @@ m=$(find $pa '対戦条件が受け入れられました'); [ -n "$m" ] || fail 
 xdotool windowfocus --sync "$m"; xdotool key Return
 ba=$(find $pa '対戦結果'); [ -n "$ba" ] || fail "A shows no board"
 bb=$(find $pb '対戦結果'); [ -n "$bb" ] || fail "B shows no board"
-xdotool windowmove "$bb" 640 620; sleep 0.5
+report=$ra await_shown 30 frmTaisen || fail "A's board is not up"
+report=$rb await_shown 30 frmTaisen || fail "B's board is not up"
+mark=$(report=$rb report_lines)
+xdotool windowmove "$bb" 640 620
+report=$rb await_report 30 '^widget	frmTaisen	' "$mark" >/dev/null || fail "B's board did not move"
 import -window root "$out/network-two-boards.png" 2>/dev/null
-for w in "$ba" "$bb"; do xdotool windowfocus --sync "$w"; xdotool key Escape; sleep 0.5; done
+for side in a b; do
+  if [ $side = a ]; then w=$ba; r=$ra; else w=$bb; r=$rb; fi
+  mark=$(report=$r report_lines)
+  xdotool windowfocus --sync "$w"; xdotool key Escape
+  report=$r await_hidden 30 frmTaisen "$mark" || fail "the board of $side stays"
+done
 window_shown --all --pid $pa --name '対戦結果' && fail "A's board stays"
 touch "$a/boards-seen"
 kill -TERM $pa $pb; wait

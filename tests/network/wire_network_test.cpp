@@ -15,6 +15,7 @@
 #include "loopback.h"
 #include "network/ui/match_station.h"
 #include "network/ui/network_part.h"
+#include "support/temp_folder.h"
 #include "ui/app_parts.h"
 #include "ui/main_window.h"
 
@@ -40,8 +41,6 @@ class WiredNetwork : public ::testing::Test {
         ASSERT_NE(port, 0);
         qputenv("ZEPHRON_MATCH_ADDRESS", kAddressA);
         qputenv("ZEPHRON_MATCH_PORT", QByteArray::number(port));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         settings = std::make_unique<Settings>(folder.string(), "1.0.0");
         settings->read();
         settings->write(setting::AcceptMatches, "1");
@@ -73,7 +72,6 @@ class WiredNetwork : public ::testing::Test {
         engine.reset();
         qunsetenv("ZEPHRON_MATCH_ADDRESS");
         qunsetenv("ZEPHRON_MATCH_PORT");
-        std::filesystem::remove_all(folder);
     }
     template <class T = QDialog>
     T* open(const char* name) const {
@@ -86,7 +84,10 @@ class WiredNetwork : public ::testing::Test {
     }
 
     quint16 port = 0;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "zephron_wired_network";
+    // A folder of each test's own: the test cases run as parallel processes, and one removing a
+    // shared folder made the other's settings writes fail.
+    zephron::testing::TempFolder temp;
+    std::filesystem::path folder = temp.fsPath();
     VirtualClock clock;
     SilentSound sound;
     RecordingPrompter engineMessages;
