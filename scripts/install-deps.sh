@@ -20,6 +20,7 @@ packages=(
   fonts-ipafont-gothic        # a Japanese font for the window
   qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
   desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
+  xdg-utils libglib2.0-bin shared-mime-info  # the installer's associations are checked with xdg-mime and gio
 )
 
 missing=()
