@@ -24,7 +24,7 @@ for ((i = 1; i <= count; i++)); do
 done
 
 run() {
-  env -i PATH=/usr/bin:/bin HOME="$root/home" TMPDIR="$root/tmp" "$@" > "$root/out.txt"
+  env -i PATH=/usr/bin:/bin VENTREL_SCOPE=user HOME="$root/home" TMPDIR="$root/tmp" "$@" > "$root/out.txt"
 }
 
 start=$(date +%s%N)

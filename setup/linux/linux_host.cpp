@@ -88,7 +88,9 @@ LinuxEnvironment LinuxEnvironment::Current() {
         }
         return std::string(value);
     };
-    environment.root = geteuid() == 0;
+    // Root installs for every user, unless told to keep to its own home (VENTREL_SCOPE=user).
+    const char* scope = std::getenv("VENTREL_SCOPE");
+    environment.root = geteuid() == 0 && !(scope != nullptr && std::string(scope) == "user");
     return environment;
 }
 

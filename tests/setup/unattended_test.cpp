@@ -161,7 +161,7 @@ TEST_F(UnattendedRunTest, AWrongCommandLineOrAMissingScriptEndsAtOnce) {
 TEST_F(UnattendedRunTest, TheProgramInstallsAndUninstallsTheGamesDistribution) {
     const std::string home = sandbox_.Home().string();
     const auto run = [&](const std::string& command) {
-        const std::string line = "env -i PATH=/usr/bin:/bin HOME=" + home +
+        const std::string line = "env -i PATH=/usr/bin:/bin VENTREL_SCOPE=user HOME=" + home +
                                  " TMPDIR=" + sandbox_.Temporary().string() + " " + command + " > " +
                                  (sandbox_.Root() / "out.txt").string() + " 2>&1";
         const int status = std::system(line.c_str());
