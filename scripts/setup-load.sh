@@ -19,9 +19,8 @@ cp "$setup" "$root/dist/setup"
     printf 'File%d=(App)\\files\\F%05d.DAT\r\n' "$i" "$i"
   done
 } > "$root/dist/SETUP.INI"
-for ((i = 1; i <= count; i++)); do
-  printf 'file %d\n' "$i" > "$(printf '%s/dist/F%05d.DAT' "$root" "$i")"
-done
+# One process writes every file (a fork per file would dominate the run).
+seq 1 "$count" | awk -v dir="$root/dist" '{ f = sprintf("%s/F%05d.DAT", dir, $1); print "file " $1 > f; close(f) }'
 
 run() {
   env -i PATH=/usr/bin:/bin VENTREL_SCOPE=user HOME="$root/home" TMPDIR="$root/tmp" "$@" > "$root/out.txt"
