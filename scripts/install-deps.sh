@@ -26,6 +26,7 @@ packages=(
   qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
   desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
   stress-ng                   # scripts/test-under-load.sh keeps both cores busy while the suite runs
+  xdg-utils libglib2.0-bin shared-mime-info  # the installer's associations are checked with xdg-mime and gio
 )
 
 missing=()

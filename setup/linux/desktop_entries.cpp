@@ -209,6 +209,20 @@ bool IsSectionLine(const std::string& line) {
 }  // namespace
 
 std::string QuoteExecArgument(const std::string& argument) {
+    // Quoted only when it holds a character the desktop entry standard reserves: tools that
+    // read the program as the Exec line's first word (xdg-mime, xdg-open) take the quotes
+    // for part of the name.
+    static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+    if (!argument.empty() && argument.find_first_of(kReserved) == std::string::npos) {
+        std::string plain;
+        for (const char c : argument) {
+            plain += c;
+            if (c == '%') {
+                plain += '%';
+            }
+        }
+        return EntryValue(plain);
+    }
     std::string quoted = "\"";
     for (const char c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') {

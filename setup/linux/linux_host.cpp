@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 
 #include "setup/model/file_io.h"
 #include "setup/model/paths.h"
+#include "setup/model/profile_file.h"
 
 extern char** environ;
 
@@ -28,6 +30,9 @@ namespace zephron::setup {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the installs note the folders of the home they made.
+constexpr const char* kMadeFolders = "SOFTWARE\\Ventrel\\MadeFolders";
 
 FileResult ErrorResult(int error) {
     FileResult result;
@@ -83,7 +88,9 @@ LinuxEnvironment LinuxEnvironment::Current() {
         }
         return std::string(value);
     };
-    environment.root = geteuid() == 0;
+    // Root installs for every user, unless told to keep to its own home (VENTREL_SCOPE=user).
+    const char* scope = std::getenv("VENTREL_SCOPE");
+    environment.root = geteuid() == 0 && !(scope != nullptr && std::string(scope) == "user");
     return environment;
 }
 
@@ -150,12 +157,17 @@ DesktopPlaces LinuxDesktopPlaces(const LinuxEnvironment& environment) {
 LinuxHost::LinuxHost(LinuxEnvironment environment) : environment_(std::move(environment)) {
     folders_ = LinuxFolders(environment_);
     desktop_ = LinuxDesktopPlaces(environment_);
-    // The installer's own state folder exists from the start: its settings and registry live there.
-    if (!folders_.windows.empty()) {
-        std::error_code error;
-        fs::create_directories(folders_.windows, error);
-        if (error) {
-            folders_.windows.clear();
+    // The state folder and the desktop's places are made only by what writes there. Those
+    // missing now are the ones an install would make, and may be taken away again.
+    for (std::string folder :
+         {folders_.windows, folders_.system, folders_.programFiles, folders_.programs, folders_.desktop,
+          folders_.startup, folders_.sendTo, desktop_.applications, desktop_.mime + "packages/",
+          WithTrailingSeparator(FolderPart(desktop_.mimeApps))}) {
+        while (IsAbsolutePath(folder) && LexicallyNormal(folder).size() > 1 && !FolderExists(folder)) {
+            if (std::find(missingAtStart_.begin(), missingAtStart_.end(), folder) == missingAtStart_.end()) {
+                missingAtStart_.push_back(folder);
+            }
+            folder = WithTrailingSeparator(FolderPart(folder.substr(0, folder.size() - 1)));
         }
     }
     if (!folders_.windows.empty()) {
@@ -167,17 +179,35 @@ LinuxHost::LinuxHost(LinuxEnvironment environment) : environment_(std::move(envi
 
 LinuxHost::~LinuxHost() {
     if (lockFile_ >= 0) {
+        // Removed while still held: a run that opened it meanwhile finds it locked and leaves.
+        unlink(lockPath_.c_str());
         close(lockFile_);
     }
 }
 
 bool LinuxHost::AcquireSingleInstance() {
-    const std::string folder = folders_.windows.empty() ? folders_.temporary : folders_.windows;
-    lockFile_ = open((folder + "VNTSETUP.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFile_ < 0) {
+    // Every run of this user meets at one lock, whatever its state folder: the runtime folder,
+    // else the temporary folder with the user's id in the name.
+    const std::optional<std::string> runtime = AbsoluteVariable(environment_, "XDG_RUNTIME_DIR");
+    const std::string path = runtime ? WithTrailingSeparator(*runtime) + "VNTSETUP.lock"
+                                     : folders_.temporary + "VNTSETUP-" + std::to_string(geteuid()) + ".lock";
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) {
         return true;  // no lock to be had: run rather than refuse
     }
-    return flock(lockFile_, LOCK_EX | LOCK_NB) == 0;
+    struct stat info {};
+    // A file someone else made under our name in a shared folder is not ours to lock or remove.
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(file);
+        return true;
+    }
+    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        close(file);
+        return false;
+    }
+    lockFile_ = file;
+    lockPath_ = path;
+    return true;
 }
 
 SystemFolders LinuxHost::Folders() {
@@ -259,9 +289,12 @@ FileResult LinuxHost::CreatePrivateFolder(const std::string& path) {
 }
 
 FileResult LinuxHost::CopyFile(const std::string& source, const std::string& destination) {
-    // The System folder always exists where scripts were written for; here it may not yet.
-    if (!folders_.system.empty() && WithTrailingSeparator(FolderPart(destination)) == folders_.system) {
-        CreateFolders(folders_.system);
+    // The System and Windows folders always exist where scripts were written for; here they
+    // are made by the first file that goes there.
+    for (const std::string* folder : {&folders_.system, &folders_.windows}) {
+        if (!folder->empty() && WithTrailingSeparator(FolderPart(destination)) == *folder) {
+            CreateFolders(*folder);
+        }
     }
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
@@ -368,11 +401,21 @@ Expansion LinuxHost::ExpandCompressed(const std::string& source, const std::stri
             name.pop_back();
         }
     }
+    const off_t expected = header->length;
     const int error = decompressor->extract(decompressor, header, destination.c_str());
     decompressor->close(decompressor, header);
     mspack_destroy_szdd_decompressor(decompressor);
     if (error != MSPACK_ERR_OK) {
+        unlink(destination.c_str());
         expansion.errorText = "圧縮ファイルの展開に失敗しました．(" + std::to_string(error) + ")";
+        return expansion;
+    }
+    // The expander stops quietly where a cut or damaged file ends: the length the header
+    // records is the only witness that the whole file came out.
+    struct stat expanded {};
+    if (stat(destination.c_str(), &expanded) != 0 || expanded.st_size != expected) {
+        unlink(destination.c_str());
+        expansion.errorText = "圧縮ファイルが壊れているため，展開できませんでした．";
         return expansion;
     }
     struct stat info {};
@@ -459,6 +502,13 @@ void LinuxHost::RestoreAssociation(const std::string& extension, const std::stri
 void LinuxHost::AddUninstallEntry(const std::string& key, const std::string& displayName,
                                   const std::string& uninstaller, const std::string& log) {
     WriteUninstallEntry(desktop_, key, displayName, uninstaller, log);
+    // The last thing an install makes: the folders it made for all it installed are noted, so
+    // that the last uninstall takes them away again (and none that was there before).
+    for (const std::string& folder : missingAtStart_) {
+        if (FolderExists(folder)) {
+            registry_->WriteDword(RegistryRoot::LocalMachine, kMadeFolders, folder, 1);
+        }
+    }
 }
 
 void LinuxHost::RemoveUninstallEntry(const std::string& key) {
@@ -508,26 +558,51 @@ void LinuxHost::SetCurrentFolder(const std::string& path) {
     }
 }
 
+std::string LinuxHost::ResolvedPath(const std::string& path) {
+    std::error_code error;
+    const std::string resolved = fs::weakly_canonical(path, error).string();
+    if (error || resolved.empty()) {
+        return path;
+    }
+    const bool folder = !path.empty() && path.back() == '/';
+    return folder ? WithTrailingSeparator(resolved) : resolved;
+}
+
 void LinuxHost::TidyUp() {
     if (folders_.windows.empty()) {
         return;
     }
-    // With no install left that needs it, the state folder holds only the uninstaller and the
-    // lock: all three go, so that an uninstall leaves the home folder as it found it.
+    // With no install left that needs it, the state folder holds only the uninstaller, the
+    // registry with nothing but the folders the installs made, and perhaps an old lock: all
+    // go, then those folders where they are empty, so that the home is as it was.
+    const std::string registryPath = folders_.windows + "registry.ini";
+    std::vector<std::string> made;
+    if (const std::optional<std::string> text = ReadWholeFile(registryPath)) {
+        const std::vector<std::string> sections = ProfileFile::Parse(*text).SectionNames();
+        if (sections.size() > 1 || (sections.size() == 1 &&
+                                    sections.front() != std::string("HKEY_LOCAL_MACHINE\\") + kMadeFolders)) {
+            return;
+        }
+        made = registry_->ValueNames(RegistryRoot::LocalMachine, kMadeFolders);
+    }
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folders_.windows, error)) {
         const std::string name = entry.path().filename().string();
-        if (name != "UNVNTSTP" && name != "VNTSETUP.lock") {
+        if (name != "UNVNTSTP" && name != "VNTSETUP.lock" && name != "registry.ini") {
             return;
         }
     }
-    unlink((folders_.windows + "UNVNTSTP").c_str());
-    unlink((folders_.windows + "VNTSETUP.lock").c_str());
+    for (const char* name : {"UNVNTSTP", "VNTSETUP.lock", "registry.ini"}) {
+        unlink((folders_.windows + name).c_str());
+    }
     rmdir(folders_.windows.c_str());
-    // The stand-ins for Program Files and the System folder in the home go when they are empty.
-    if (!environment_.root) {
-        rmdir(folders_.programFiles.c_str());
-        rmdir(folders_.system.c_str());
+    // Deepest first, and only when empty.
+    std::sort(made.begin(), made.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& folder : made) {
+        if (IsAbsolutePath(folder) && LexicallyNormal(folder).size() > 1) {
+            rmdir(folder.c_str());
+        }
     }
 }
 

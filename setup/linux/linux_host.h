@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "setup/linux/desktop_entries.h"
 #include "setup/model/host.h"
@@ -31,8 +32,8 @@ class LinuxHost : public Host {
     explicit LinuxHost(LinuxEnvironment environment = LinuxEnvironment::Current());
     ~LinuxHost() override;
 
-    // Single instance: a lock file in the state folder, held until the program ends. False
-    // when another installer holds it.
+    // Single instance: a lock file in the user's runtime folder (else the temporary folder),
+    // held until the program ends and removed then. False when another installer holds it.
     bool AcquireSingleInstance();
 
     SystemFolders Folders() override;
@@ -67,6 +68,7 @@ class LinuxHost : public Host {
     FileResult RemoveFolder(const std::string& path) override;
     void UnregisterComponent(const std::string& path) override;
     void SetCurrentFolder(const std::string& path) override;
+    std::string ResolvedPath(const std::string& path) override;
     void TidyUp() override;
 
     const DesktopPlaces& Desktop() const { return desktop_; }
@@ -76,7 +78,9 @@ class LinuxHost : public Host {
     SystemFolders folders_;
     DesktopPlaces desktop_;
     std::unique_ptr<RegistryFile> registry_;
+    std::vector<std::string> missingAtStart_;
     int lockFile_ = -1;
+    std::string lockPath_;
 };
 
 }  // namespace zephron::setup

@@ -20,6 +20,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return content;
 }
 
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    FileStart start;
+    start.text.resize(limit);
+    in.read(start.text.data(), static_cast<std::streamsize>(limit));
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    start.text.resize(static_cast<std::size_t>(in.gcount()));
+    start.cut = start.text.size() == limit && in.peek() != std::char_traits<char>::eof();
+    return start;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& content) {
     const std::string temporary = path + ".vsnew";
     {

@@ -8,6 +8,13 @@
 namespace zephron::setup {
 
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// At most `limit` bytes from the start of a file; `cut` when there was more.
+struct FileStart {
+    std::string text;
+    bool cut = false;
+};
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t limit);
 // True when the file now holds exactly `content`.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
 

@@ -137,6 +137,10 @@ class Host {
     // Calls the component's DllUnregisterServer when it has one (failures are silent).
     virtual void UnregisterComponent(const std::string& path) = 0;
     virtual void SetCurrentFolder(const std::string& path) = 0;
+    // The path with every link on the way followed (a missing tail kept as written); the
+    // uninstaller deletes nothing through a link that leads out of where the log may delete.
+    // A host without links returns the path as it is.
+    virtual std::string ResolvedPath(const std::string& path) { return path; }
     // After an uninstall: the installer's own state that no install needs any longer goes.
     virtual void TidyUp() = 0;
 };

@@ -59,6 +59,7 @@ Task InstallRun::Stop(const Message& message) {
     if (aborted_) {
         co_return;
     }
+    WriteLogOnExit();
     finished_ = true;
     outcome_ = RunOutcome::Stopped;
     ui_.RunEnded(outcome_);
@@ -148,7 +149,7 @@ Task InstallRun::Run() {
     StoreFolderRecord();
     co_await Wait(session_.SetupSpeed());
 
-    if (UnsetupTitle().find("Setup Only.") == std::string::npos) {
+    if (!SetupOnly()) {
         WriteLog();
         WriteUninstallEntry();
     }
@@ -217,7 +218,25 @@ Task InstallRun::FailInstallFolder() {
     co_await Stop(kStopped);
 }
 
+std::size_t InstallRun::ListedEntries() const {
+    return lists_.folders.size() + lists_.files.size() + lists_.shortcuts.size() +
+           lists_.registryKeys.size() + lists_.extraFiles.size();
+}
+
+bool InstallRun::SetupOnly() const {
+    return UnsetupTitle().find("Setup Only.") != std::string::npos;
+}
+
+void InstallRun::WriteLogOnExit() {
+    if (logWritten_ || logPath_.empty() || SetupOnly() || ListedEntries() == previousEntries_) {
+        return;
+    }
+    WriteLog();
+    WriteUninstallEntry();
+}
+
 void InstallRun::ReadPreviousLog() {
+    previousEntries_ = 0;
     if (!host_.FileExists(logPath_)) {
         return;
     }
@@ -229,6 +248,7 @@ void InstallRun::ReadPreviousLog() {
         const ProfileFile previous = ProfileFile::Parse(*text);
         lists_ = ReadPendingLists(previous);
         restore_ = ReadRestoreTable(previous);
+        previousEntries_ = ListedEntries();
     }
 }
 
@@ -280,7 +300,6 @@ Task InstallRun::CopyFiles() {
         co_await Wait(session_.SetupSpeed());
     }
     ui_.SetProgressVisible(false);
-    lists_.files.push_back(logPath_);
 }
 
 Task InstallRun::AskForDisk(const std::string& source) {
@@ -479,6 +498,10 @@ std::string InstallRun::UninstallKey() const {
 }
 
 void InstallRun::CopyUninstaller() {
+    // Without uninstall information nothing will ever start the copy.
+    if (SetupOnly()) {
+        return;
+    }
     const std::string program = host_.ProgramPath();
     const std::string uninstaller = UninstallerPath();
     const std::optional<std::int64_t> programTime = host_.ModificationTime(program);
@@ -501,6 +524,7 @@ void InstallRun::StoreFolderRecord() {
     const std::optional<std::string> text = ReadWholeFile(path);
     ProfileFile ini = text ? ProfileFile::Parse(*text) : ProfileFile();
     ini.Set(id, "Folder", installFolder_);
+    host_.CreateFolders(session_.Folders().windows);
     WriteFileAtomically(path, ini.Text());
 }
 
@@ -510,7 +534,10 @@ void InstallRun::WriteLog() {
     Status("アンセットアップ情報(削除フォルダ)を更新しています．しばらくお待ちください．．．");
     WriteLogList(log, "DeleteFolder", "Folder", lists_.folders);
     Status("アンセットアップ情報(削除ファイル)を更新しています．しばらくお待ちください．．．");
-    WriteLogList(log, "DeleteFile", "File", lists_.files, true);
+    // The log is one of the files it lists (after those copied so far).
+    std::vector<std::string> files = lists_.files;
+    files.push_back(logPath_);
+    WriteLogList(log, "DeleteFile", "File", files, true);
     Status("アンセットアップ情報(削除ショートカット)を更新しています．しばらくお待ちください．．．");
     WriteLogList(log, "DeleteShortCut", "File", lists_.shortcuts);
     Status("アンセットアップ情報(削除レジストリ)を更新しています．しばらくお待ちください．．．");
@@ -583,7 +610,11 @@ Task InstallRun::End() {
         const std::string program = ToHostSeparators(expanded.substr(0, comma));
         const std::string parameters =
             comma == std::string::npos ? std::string() : expanded.substr(comma + 1);
-        if (!host_.OpenWithShell(program, parameters)) {
+        // A program named by its path must be there: the desktop's opener would report a
+        // missing file only to a person looking, never back to us.
+        const bool missing =
+            IsAbsolutePath(program) && !host_.FileExists(program) && !host_.FolderExists(program);
+        if (missing || !host_.OpenWithShell(program, parameters)) {
             static const Message failed{
                 "警告",
                 "終了後プログラムの起動に失敗しました．\niniファイルの記述ミスの可能性があります．\n"
@@ -612,6 +643,7 @@ void InstallRun::PressAbort() {
             if (!alive.lock() || answer != Answer::Yes || !abortEnabled_ || finished_) {
                 return;
             }
+            WriteLogOnExit();
             aborted_ = true;
             finished_ = true;
             abortEnabled_ = false;

@@ -81,6 +81,11 @@ class InstallRun {
     void CopyUninstaller();
     void StoreFolderRecord();
     void WriteLog();
+    // An abort or a stop after the run began to make things: the log and the uninstall entry
+    // are written all the same, so that what was made can be removed again.
+    void WriteLogOnExit();
+    bool SetupOnly() const;
+    std::size_t ListedEntries() const;
     void WriteUninstallEntry();
     Task ReportFailures();
     Task End();
@@ -126,6 +131,7 @@ class InstallRun {
     std::uint64_t totalBytes_ = 0;
     std::uint64_t handledBytes_ = 0;
     PendingLists lists_;
+    std::size_t previousEntries_ = 0;  // what the lists held from the earlier log
     OpenQuestion question_;
     RestoreTable restore_;
     // The [Relate] pairs that name a program: extension part and program part, unexpanded.

@@ -2,6 +2,8 @@
 
 #include "setup/model/file_io.h"
 
+#include <utility>
+
 namespace zephron::setup {
 namespace {
 
@@ -27,6 +29,18 @@ UninstallChoice ParseUninstallOption(const std::string& value) {
     const auto flag = [&value](std::size_t at) { return value.size() > at && value[at] == '1'; };
     choice.checked = {flag(0), flag(2), flag(4), flag(6)};
     return choice;
+}
+
+std::string TextPageContent(std::string start, bool cut) {
+    if (!cut) {
+        return start;
+    }
+    // Never in the middle of a character: the cut falls after the last line break.
+    const std::size_t lineEnd = start.rfind('\n');
+    if (lineEnd != std::string::npos) {
+        start.resize(lineEnd + 1);
+    }
+    return start + kTextPageCutNote;
 }
 
 MainPages::MainPages(const SetupSession& session) : session_(session) {
@@ -72,9 +86,9 @@ void MainPages::ShowWelcome() {
 
 bool MainPages::ShowTextPage(const TextPage& page) {
     const std::string file = session_.Script().Get(page.section, "File");
-    std::optional<std::string> text;
+    std::optional<FileStart> text;
     if (!file.empty()) {
-        text = ReadWholeFile(session_.SourceFolder() + file);
+        text = ReadFileStart(session_.SourceFolder() + file, kTextPageLimit);
     }
     if (!text) {
         return false;
@@ -82,7 +96,8 @@ bool MainPages::ShowTextPage(const TextPage& page) {
     page_ = page.number;
     state_.view = MainView::Readme;
     state_.readmeTitle = page.title;
-    state_.readmeText = *text;
+    state_.readmeText = TextPageContent(std::move(text->text), text->cut);
+    ++state_.readmeRevision;
     state_.readmeSilver = page.silver;
     state_.readmeScrollBars =
         ScrollBarsFromText(session_.Script().Get(page.section, "ScrollBars", "ssVertical"));
@@ -141,6 +156,7 @@ void MainPages::ShowFailureDetails(const std::string& title, const std::string& 
     state_.view = MainView::Readme;
     state_.readmeTitle = title;
     state_.readmeText = text;
+    ++state_.readmeRevision;
     state_.readmeSilver = false;
     state_.readmeScrollBars = ScrollBars::Vertical;
     state_.eventCaption = "続行(&C)";
@@ -150,6 +166,8 @@ void MainPages::ShowFailureDetails(const std::string& title, const std::string& 
 void MainPages::SetRunning() {
     state_.eventEnabled = false;
     state_.endEnabled = false;
+    // An uninstall cannot be abandoned once started: its end button goes.
+    state_.endVisible = !state_.uninstall;
     state_.folderEnabled = false;
     state_.overwriteEnabled = false;
     state_.shortcutEnabled = {};

@@ -2,6 +2,8 @@
 // window renders this state and forwards the presses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "setup/model/setup_session.h"
@@ -16,6 +18,8 @@ struct MainWindowState {
     std::string titleMessage;  // lblTitleMessage of the welcome panel
     std::string readmeTitle;
     std::string readmeText;
+    // Raised whenever readmeText changes, so that a window compares a number, not the text.
+    std::uint64_t readmeRevision = 0;
     bool readmeSilver = false;
     ScrollBars readmeScrollBars = ScrollBars::Vertical;
     std::string message;  // lblMessage
@@ -27,6 +31,7 @@ struct MainWindowState {
     bool eventEnabled = false;
     std::string endCaption = "セットアップ終了(&E)";
     bool endEnabled = false;
+    bool endVisible = true;
     // Uninstalling: the option frame offers files to delete beyond those copied, either the one
     // delete-all box or the "*.INI" and "*.GID" boxes (the third and fourth do nothing).
     bool uninstall = false;
@@ -40,6 +45,14 @@ struct UninstallChoice {
     ShortcutBoxes checked;
 };
 UninstallChoice ParseUninstallOption(const std::string& value);
+
+// A licence or read-me is text for a person: what is shown of it is bounded, and a cut text
+// ends in a note that says so.
+inline constexpr std::size_t kTextPageLimit = 4 * 1024 * 1024;
+inline constexpr const char* kTextPageCutNote =
+    "\n\n（ファイルが大きすぎるため，先頭の 4MB だけを表示しています．全文はファイルを直接ご覧ください．）";
+// The text of a page from the start of its file: cut after the last whole line.
+std::string TextPageContent(std::string start, bool cut);
 
 class MainPages {
   public:

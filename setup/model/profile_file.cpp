@@ -2,6 +2,8 @@
 
 #include "setup/model/text_util.h"
 
+#include <unordered_map>
+
 namespace zephron::setup {
 namespace {
 
@@ -93,14 +95,32 @@ std::string ProfileFile::Get(std::string_view section, std::string_view key,
 }
 
 std::vector<std::string> ProfileFile::NumberedList(std::string_view section, std::string_view keyStem) const {
+    // One pass over the section into an index: lists run to thousands of keys.
+    std::unordered_map<std::string, std::string> byKey;
+    for (auto& [key, value] : Values(section)) {
+        byKey.emplace(ToUpperAscii(key), std::move(value));
+    }
+    const std::string stem = ToUpperAscii(keyStem);
     std::vector<std::string> values;
     for (int n = 1;; ++n) {
-        std::string value = Get(section, std::string(keyStem) + std::to_string(n));
-        if (value.empty()) {
+        const auto found = byKey.find(stem + std::to_string(n));
+        if (found == byKey.end() || found->second.empty()) {
             return values;
         }
-        values.push_back(std::move(value));
+        values.push_back(std::move(found->second));
     }
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileFile::Values(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> values;
+    if (const Section* found = FindSection(section)) {
+        for (const Line& line : found->lines) {
+            if (line.isKey) {
+                values.emplace_back(line.key, Unquoted(line.value));
+            }
+        }
+    }
+    return values;
 }
 
 bool ProfileFile::HasSection(std::string_view section) const {
@@ -167,6 +187,48 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     line.key = std::string(key);
     line.value = std::string(value);
     target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+void ProfileFile::SetMany(std::string_view section,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
+    if (values.empty()) {
+        return;
+    }
+    Section& target = SectionForWriting(section);
+    std::unordered_map<std::string, std::size_t> lineOf;
+    for (std::size_t i = 0; i < target.lines.size(); ++i) {
+        if (target.lines[i].isKey) {
+            lineOf.emplace(ToUpperAscii(target.lines[i].key), i);
+        }
+    }
+    std::vector<Line> added;
+    for (const auto& [key, value] : values) {
+        const std::string upper = ToUpperAscii(key);
+        if (const auto found = lineOf.find(upper); found != lineOf.end()) {
+            target.lines[found->second].value = value;
+            continue;
+        }
+        if (const auto pending = lineOf.find("+" + upper); pending != lineOf.end()) {
+            added[pending->second].value = value;
+            continue;
+        }
+        lineOf.emplace("+" + upper, added.size());
+        Line line;
+        line.isKey = true;
+        line.key = key;
+        line.value = value;
+        added.push_back(std::move(line));
+    }
+    // Where Set puts a new key: after the section's last key.
+    std::size_t at = target.lines.size();
+    while (at > 0 && !target.lines[at - 1].isKey) {
+        --at;
+    }
+    if (at == 0) {
+        at = target.lines.size();
+    }
+    target.lines.insert(target.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                        std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 void ProfileFile::AddSection(std::string_view section) {

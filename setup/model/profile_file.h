@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zephron::setup {
@@ -29,9 +30,14 @@ class ProfileFile {
     std::vector<std::string> SectionNames() const;
     // Key names of a section in file order (lines without "=" included, comments not).
     std::vector<std::string> KeyNames(std::string_view section) const;
+    // Every key of a section with its value as Get reads it, in file order.
+    std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const;
 
     // WritePrivateProfileString with a value.
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    // Set for many keys of one section at once, in time linear in the section and the keys
+    // (a log of thousands of entries is written this way).
+    void SetMany(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
     // A section without keys (the registry file keeps empty keys this way).
     void AddSection(std::string_view section);
     void RemoveKey(std::string_view section, std::string_view key);

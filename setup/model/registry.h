@@ -38,6 +38,8 @@ class Registry {
 // "dword:", "hex:"). Names and data are percent-escaped where the INI form could not hold them.
 // Key and value names match without regard to case. Every change is saved at once; a file
 // left without any key is removed.
+class ProfileFile;
+
 class RegistryFile : public Registry {
   public:
     explicit RegistryFile(std::string path);
@@ -63,6 +65,8 @@ class RegistryFile : public Registry {
                                        const std::string& name) const;
     bool WriteRaw(RegistryRoot root, const std::string& key, const std::string& name,
                   const std::string& data);
+
+    bool Save(const ProfileFile& file);
 
     std::string path_;
 };

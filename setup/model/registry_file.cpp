@@ -1,5 +1,8 @@
 #include "setup/model/registry.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <cstdio>
 
 #include "setup/model/file_io.h"
@@ -76,6 +79,13 @@ ProfileFile Load(const std::string& path) {
 
 RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) {}
 
+bool RegistryFile::Save(const ProfileFile& file) {
+    // The file's folder is made with the first value written, not before.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+    return WriteFileAtomically(path_, file.Text());
+}
+
 bool RegistryFile::KeyExists(RegistryRoot root, const std::string& key) const {
     return Load(path_).HasSection(SectionName(root, key));
 }
@@ -120,7 +130,7 @@ bool RegistryFile::WriteRaw(RegistryRoot root, const std::string& key, const std
                             const std::string& data) {
     ProfileFile file = Load(path_);
     file.Set(SectionName(root, key), ValueName(name), data);
-    return WriteFileAtomically(path_, file.Text());
+    return Save(file);
 }
 
 std::vector<std::string> RegistryFile::ValueNames(RegistryRoot root, const std::string& key) const {
@@ -137,7 +147,7 @@ bool RegistryFile::CreateKey(RegistryRoot root, const std::string& key) {
         return true;
     }
     file.AddSection(SectionName(root, key));
-    return WriteFileAtomically(path_, file.Text());
+    return Save(file);
 }
 
 bool RegistryFile::WriteString(RegistryRoot root, const std::string& key, const std::string& name,
@@ -169,7 +179,7 @@ bool RegistryFile::DeleteValue(RegistryRoot root, const std::string& key, const 
         return false;
     }
     file.RemoveKey(SectionName(root, key), ValueName(name));
-    return WriteFileAtomically(path_, file.Text());
+    return Save(file);
 }
 
 bool RegistryFile::DeleteKey(RegistryRoot root, const std::string& key) {
@@ -192,7 +202,7 @@ bool RegistryFile::DeleteKey(RegistryRoot root, const std::string& key) {
     if (file.SectionNames().empty()) {
         return std::remove(path_.c_str()) == 0;
     }
-    return WriteFileAtomically(path_, file.Text());
+    return Save(file);
 }
 
 }  // namespace zephron::setup

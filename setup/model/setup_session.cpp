@@ -81,7 +81,12 @@ void SetupSession::MakeWorkFolder() {
         if (host_.FolderExists(candidate) || host_.FileExists(candidate)) {
             continue;
         }
-        if (host_.CreatePrivateFolder(candidate).Ok()) {
+        // Made exclusively: a folder another run made a moment ago is left to it.
+        const FileResult made = host_.CreatePrivateFolder(candidate);
+        if (made.error == FileError::AlreadyExists) {
+            continue;
+        }
+        if (made.Ok()) {
             workFolder_ = candidate + "/";
         }
         break;

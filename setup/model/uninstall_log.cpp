@@ -2,6 +2,8 @@
 
 #include "setup/model/text_util.h"
 
+#include <unordered_map>
+
 namespace zephron::setup {
 
 void RestoreTable::Seed(const std::string& value) {
@@ -41,28 +43,74 @@ RestoreTable ReadRestoreTable(const ProfileFile& previousLog) {
 
 void WriteLogList(ProfileFile& log, const std::string& section, const std::string& keyStem,
                   const std::vector<std::string>& entries, bool keepShared) {
-    for (const std::string& entry : entries) {
-        const std::string_view path = CutAt(entry, ',');
-        for (int n = 1;; ++n) {
-            const std::string key = keyStem + std::to_string(n);
-            const std::string old = log.Get(section, key);
-            if (!old.empty() && !EqualsNoCase(CutAt(old, ','), path)) {
-                continue;
-            }
-            std::string value = entry;
-            // Options follow the first comma; paths here may hold "/" themselves.
-            const auto options = [](const std::string& text) {
-                const std::size_t comma = text.find(',');
-                return comma == std::string::npos ? std::string() : text.substr(comma);
-            };
-            if (keepShared && options(old).find("/S") != std::string::npos &&
-                options(value).find("/S") == std::string::npos) {
-                value += value.find(",/") == std::string::npos ? ",/S" : "/S";
-            }
-            log.Set(section, key, value);
-            break;
+    // The numbered values as slots (slot i is key number i + 1), with an index from a path
+    // (cut at its first ",", capitals) to its first slot: one pass, however long the list.
+    std::vector<std::string> slots;
+    const std::string stem = ToUpperAscii(keyStem);
+    for (const auto& [key, value] : log.Values(section)) {
+        const std::string upper = ToUpperAscii(key);
+        if (upper.size() <= stem.size() || upper.compare(0, stem.size(), stem) != 0 ||
+            upper.find_first_not_of("0123456789", stem.size()) != std::string::npos ||
+            upper[stem.size()] == '0' || upper.size() - stem.size() > 9) {
+            continue;
+        }
+        const std::size_t number = std::stoul(upper.substr(stem.size()));
+        if (slots.size() < number) {
+            slots.resize(number);
+        }
+        if (slots[number - 1].empty()) {
+            slots[number - 1] = value;
         }
     }
+    std::unordered_map<std::string, std::size_t> slotOf;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].empty()) {
+            slotOf.emplace(ToUpperAscii(CutAt(slots[i], ',')), i);
+        }
+    }
+    std::size_t firstEmpty = 0;
+    const auto skipFilled = [&] {
+        while (firstEmpty < slots.size() && !slots[firstEmpty].empty()) {
+            ++firstEmpty;
+        }
+    };
+    skipFilled();
+    // Options follow the first comma; paths here may hold "/" themselves.
+    const auto options = [](const std::string& text) {
+        const std::size_t comma = text.find(',');
+        return comma == std::string::npos ? std::string() : text.substr(comma);
+    };
+    std::vector<std::size_t> written;
+    for (const std::string& entry : entries) {
+        const std::string path = ToUpperAscii(CutAt(entry, ','));
+        // The first number that holds the path or is empty, whichever comes first.
+        const auto found = slotOf.find(path);
+        const std::size_t slot =
+            found != slotOf.end() && found->second < firstEmpty ? found->second : firstEmpty;
+        if (slot == slots.size()) {
+            slots.emplace_back();
+        }
+        std::string value = entry;
+        if (keepShared && options(slots[slot]).find("/S") != std::string::npos &&
+            options(value).find("/S") == std::string::npos) {
+            value += value.find(",/") == std::string::npos ? ",/S" : "/S";
+        }
+        if (slots[slot].empty()) {
+            const auto [at, added] = slotOf.emplace(path, slot);
+            if (!added && slot < at->second) {
+                at->second = slot;
+            }
+        }
+        slots[slot] = value;
+        written.push_back(slot);
+        skipFilled();
+    }
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(written.size());
+    for (const std::size_t slot : written) {
+        values.emplace_back(keyStem + std::to_string(slot + 1), slots[slot]);
+    }
+    log.SetMany(section, values);
 }
 
 void WriteLogHeader(ProfileFile& log, const LogHeader& header) {

@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kSharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr const char* kDeleteTitle = "ファイル削除の確認";
+constexpr const char* kRefusedDeletion =
+    "アンセットアップ(アンインストール)で削除してよいファイルではないため，削除しませんでした．";
 
 // A key text of the log: its root macro counts only when the text begins with "(" and has ")"
 // as its 7th character; the key path is used as it stands.
@@ -125,9 +127,53 @@ Task UninstallRun::DeleteFiles() {
     }
 }
 
+bool UninstallRun::MayDelete(const std::string& path) {
+    MacroFolders folders = session_.Folders();
+    folders.app = installFolder_;
+    // As for scripts: absolute after expansion, and no ".." out of every known folder.
+    if (!IsAllowedScriptPath(path, folders)) {
+        return false;
+    }
+    const std::string normal = LexicallyNormal(path);
+    const std::string realFolder =
+        WithTrailingSeparator(host_.ResolvedPath(WithTrailingSeparator(FolderPart(normal))));
+    // Outside the install folder only the folders the installer itself writes into count; the
+    // rest of the home (settings, documents) is the user's. The desktop is the user's too: only
+    // the launchers made there are taken back.
+    const std::pair<const std::string*, bool> roots[] = {
+        {&installFolder_, false},          {&folders.windows, false},        {&folders.system, false},
+        {&folders.programFiles, false},    {&folders.temporary, false},      {&folders.startMenu, false},
+        {&folders.programs, false},        {&folders.startup, false},        {&folders.sendTo, false},
+        {&folders.commonStartMenu, false}, {&folders.commonPrograms, false}, {&folders.commonStartup, false},
+        {&folders.desktop, true},          {&folders.commonDesktop, true}};
+    for (const auto& [root, launchersOnly] : roots) {
+        if (!IsAbsolutePath(*root) || LexicallyNormal(*root).size() <= 1 || !IsInsideFolder(normal, *root)) {
+            continue;
+        }
+        // No link on the way may lead out of the folder the path names.
+        if (!IsInsideFolder(realFolder, host_.ResolvedPath(WithTrailingSeparator(*root)))) {
+            continue;
+        }
+        if (!launchersOnly || EndsWithNoCase(normal, ".desktop")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UninstallRun::TrulyInsideInstallFolder(const std::string& folder) {
+    return IsInsideFolder(folder, installFolder_) &&
+           IsInsideFolder(host_.ResolvedPath(WithTrailingSeparator(folder)),
+                          host_.ResolvedPath(WithTrailingSeparator(installFolder_)));
+}
+
 Task UninstallRun::DeleteOneFile(const std::string& value, bool reported) {
     const std::size_t comma = value.find(',');
     const std::string path = value.substr(0, comma);
+    if (!MayDelete(path)) {
+        Fail("<File> " + path, kRefusedDeletion);
+        co_return;
+    }
     // Only the comma and at most two options after it count.
     const std::string options = comma == std::string::npos ? std::string() : value.substr(comma, 5);
     const auto has = [&options](const char* option) { return options.find(option) != std::string::npos; };
@@ -217,6 +263,10 @@ void UninstallRun::DeleteShortcuts() {
                                         folders.sendTo,       folders.commonPrograms, folders.commonDesktop,
                                         folders.commonStartup};
     for (const std::string& path : session_.Script().NumberedList("DeleteShortCut", "File")) {
+        if (!MayDelete(path)) {
+            Fail("<ShortCut> " + path, kRefusedDeletion);
+            continue;
+        }
         const FileResult result = host_.DeleteFiles(path);
         if (!result.Ok()) {
             Fail("<ShortCut> " + path, result.text);
@@ -242,7 +292,7 @@ void UninstallRun::DeleteFolders() {
     const std::vector<std::string> folders = session_.Script().NumberedList("DeleteFolder", "Folder");
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         const std::string& folder = *it;
-        const bool inside = IsInsideFolder(folder, installFolder_);
+        const bool inside = TrulyInsideInstallFolder(folder);
         if (IsProtectedFolder(folder)) {
             continue;
         }

@@ -62,6 +62,10 @@ class UninstallRun {
     // Deletes the extra patterns in a folder.
     void DeletePatterns(const std::string& folder);
     bool IsProtectedFolder(const std::string& folder) const;
+    // Whether the log may delete this path (docs/uninstall-rules.md); a refused one is listed.
+    bool MayDelete(const std::string& path);
+    // A folder whose path lies in the install folder and stays there once links are followed.
+    bool TrulyInsideInstallFolder(const std::string& folder);
 
     Host& host_;
     Scheduler& scheduler_;

@@ -178,7 +178,9 @@ void MainWindow::Render(const MainWindowState& state) {
     }
     lblTitleMessage_->setText(ToQString(state.titleMessage));
     fraReadme_->setTitle(ToQString(state.readmeTitle));
-    if (txtReadme_->toPlainText() != ToQString(state.readmeText)) {
+    // A long text is set once per change, never compared on every render.
+    if (readmeRevision_ != state.readmeRevision) {
+        readmeRevision_ = state.readmeRevision;
         txtReadme_->setPlainText(ToQString(state.readmeText));
     }
     QPalette readmePalette = txtReadme_->palette();
@@ -205,6 +207,7 @@ void MainWindow::Render(const MainWindowState& state) {
     btnEvent_->setEnabled(state.eventEnabled);
     btnEnd_->setText(ToQString(state.endCaption));
     btnEnd_->setEnabled(state.endEnabled);
+    btnEnd_->setVisible(state.endVisible);
     if (state.eventEnabled) {
         btnEvent_->setFocus();
     } else if (state.endEnabled) {

@@ -63,6 +63,7 @@ class MainWindow : public QWidget {
     QCheckBox* chkSCutSendTo_;
     QLabel* lblUnSetupInfo_;
     bool uninstallLayout_ = false;
+    std::uint64_t readmeRevision_ = 0;
     QPushButton* btnEvent_;
     QPushButton* btnEnd_;
     std::function<void(std::function<void()>)> closeGuard_;

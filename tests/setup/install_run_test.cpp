@@ -280,7 +280,7 @@ TEST_F(InstallRunTest, ADiskChangeIsAskedUntilTheFileAppears) {
     EXPECT_EQ(AppFile("DISK2.DAT"), "from the second disk");
     EXPECT_EQ(ui_.ended, RunOutcome::Completed);
 
-    // Cancel ends the run before anything is logged.
+    // Cancel ends the run; what was copied before is logged, so that it can be uninstalled.
     fs::remove_all(App());
     fs::remove(sandbox_.Dist() / "DISK2.DAT");
     ui_.answer = [](const Message& message) {
@@ -292,7 +292,8 @@ TEST_F(InstallRunTest, ADiskChangeIsAskedUntilTheFileAppears) {
     EXPECT_TRUE(ui_.AskedWithTitle("致命的エラー"));
     EXPECT_EQ(ui_.ended, RunOutcome::Stopped);
     EXPECT_TRUE(fs::exists(App() + "A.TXT"));
-    EXPECT_FALSE(fs::exists(App() + "UNSETUP.INI"));
+    EXPECT_EQ(Log().NumberedList("DeleteFile", "File"),
+              (std::vector<std::string>{App() + "A.TXT", App() + "UNSETUP.INI"}));
 }
 
 TEST_F(InstallRunTest, ExistingFilesFollowTheOverwriteRules) {
@@ -340,6 +341,21 @@ TEST_F(InstallRunTest, CompressedSourcesTakeTheirRecordedOrGivenName) {
         (std::vector<std::string>{App() + "README.TXT", App() + "Renamed.txt,/F", App() + "UNSETUP.INI"}));
 }
 
+TEST_F(InstallRunTest, ABrokenCompressedSourceIsReportedAndNothingIsInstalledForIt) {
+    const std::string packed = CompressSzdd("the whole text of the file", 't');
+    Dist("SETUP.INI", "[Extend]\nSetupSpeed=1\n[CopyFile]\nFile1=(App)\\short.tx_\nFile2=(App)\\whole.tx_\n");
+    Dist("short.tx_", packed.substr(0, packed.size() - 4));
+    Dist("whole.tx_", packed);
+    Install();
+    EXPECT_FALSE(fs::exists(App() + "SHORT.TXT"));
+    EXPECT_EQ(AppFile("WHOLE.TXT"), "the whole text of the file");
+    EXPECT_EQ(Log().NumberedList("DeleteFile", "File"),
+              (std::vector<std::string>{App() + "WHOLE.TXT", App() + "UNSETUP.INI"}));
+    EXPECT_EQ(runs_.back()->Failures(), 1);
+    EXPECT_EQ(runs_.back()->FailureLog().rfind("<File> " + sandbox_.Dist().string() + "/short.tx_\n", 0), 0u)
+        << runs_.back()->FailureLog();
+}
+
 TEST_F(InstallRunTest, ComponentsAreRegisteredAfterCopying) {
     Dist("SETUP.INI",
          "[Extend]\nSetupSpeed=1\n[CopyFile]\nFile1=(App)\\COMP.SO,/R\nFile2=(App)\\BROKEN.DLL,/R\n");
@@ -361,7 +377,7 @@ TEST_F(InstallRunTest, ComponentsAreRegisteredAfterCopying) {
     EXPECT_EQ(warnings[0].icon, Icon::Warning);
 }
 
-TEST_F(InstallRunTest, AnAbortLeavesTheCopiedFilesAndNoLog) {
+TEST_F(InstallRunTest, AnAbortLeavesTheCopiedFilesWithALogThatListsThem) {
     Dist("SETUP.INI", "[Extend]\nSetupSpeed=100\n[CopyFile]\nFile1=(App)\\A.TXT\nFile2=(App)\\B.TXT\n");
     Dist("A.TXT", "a");
     Dist("B.TXT", "b");
@@ -377,8 +393,21 @@ TEST_F(InstallRunTest, AnAbortLeavesTheCopiedFilesAndNoLog) {
     EXPECT_EQ(ui_.ended, RunOutcome::Aborted);
     clock_.RunUntilIdle();
     EXPECT_FALSE(fs::exists(App() + "B.TXT"));
-    EXPECT_FALSE(fs::exists(App() + "UNSETUP.INI"));
+    // What was copied can be uninstalled: the log lists it (and itself), and nothing more.
+    EXPECT_EQ(Log().NumberedList("DeleteFile", "File"),
+              (std::vector<std::string>{App() + "A.TXT", App() + "UNSETUP.INI"}));
     EXPECT_EQ(ui_.windowEvents.back().second, "ended");
+}
+
+TEST_F(InstallRunTest, ARunStoppedBeforeItMadeAnythingWritesNoLog) {
+    ui_.answer = [](const Message& message) {
+        return message.buttons == Buttons::OkCancel ? Answer::Cancel : Answer::Yes;
+    };
+    Dist("SETUP.INI", "[Extend]\nSetupSpeed=1\n[CopyFile]\nFile1=(Dch)(App)\\B.TXT\n");
+    Install();
+    EXPECT_EQ(ui_.ended, RunOutcome::Stopped);
+    EXPECT_TRUE(fs::exists(App()));
+    EXPECT_FALSE(fs::exists(App() + "UNSETUP.INI"));
 }
 
 TEST_F(InstallRunTest, NoAbortBeforeTheFolderStepOrAfterTheLogStarts) {
@@ -399,16 +428,29 @@ TEST_F(InstallRunTest, SetupOnlyWritesNoLogAndTheEndActionRuns) {
     Dist("A.TXT", "a");
     Install();
     EXPECT_FALSE(fs::exists(App() + "UNSETUP.INI"));
+    EXPECT_FALSE(fs::exists(sandbox_.StateFolder() + "UNVNTSTP")) << "nothing would ever start it";
     EXPECT_EQ(ui_.asked.back().text, "セットアップが完了しました．");
     EXPECT_EQ(host_.opened, (std::vector<std::string>{App() + "A.TXT|--first run"}));
     EXPECT_EQ(ProfileFile::Parse(ReadFile(sandbox_.StateFolder() + "VENTREL.INI")).Get("X", "Folder"), App());
 
+    // The opener fails, or the program the script names is not there at all.
+    const std::string failed =
+        "終了後プログラムの起動に失敗しました．\niniファイルの記述ミスの可能性があります．\n"
+        "プログラム提供者へご報告ください．";
     host_.openSucceeds = false;
     Install();
     EXPECT_EQ(ui_.asked.back().title, "警告");
-    EXPECT_EQ(ui_.asked.back().text,
-              "終了後プログラムの起動に失敗しました．\niniファイルの記述ミスの可能性があります．\n"
-              "プログラム提供者へご報告ください．");
+    EXPECT_EQ(ui_.asked.back().text, failed);
+
+    host_.openSucceeds = true;
+    host_.opened.clear();
+    Dist("SETUP.INI",
+         "[Title]\nUnSetup=Setup Only.\n[Extend]\nSetupSpeed=1\n"
+         "[CopyFile]\nFile1=(App)\\A.TXT\n[ExecuteFile]\nFile=(App)\\nothere.exe\n");
+    Install();
+    EXPECT_EQ(ui_.asked.back().title, "警告");
+    EXPECT_EQ(ui_.asked.back().text, failed);
+    EXPECT_TRUE(host_.opened.empty());
 }
 
 TEST_F(InstallRunTest, AFolderThatCannotBeMadeEndsTheRun) {

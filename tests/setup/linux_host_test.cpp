@@ -2,6 +2,8 @@
 // registration through dlopen, and the registry file.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 
 #include "setup_fixture.h"
@@ -88,6 +90,30 @@ TEST(LinuxHostTest, ExpandsSzddFilesWithTheirRecordedName) {
     EXPECT_EQ(ReadFile(target), original);
 }
 
+TEST(LinuxHostTest, ABrokenCompressedFileIsRefusedWholeNotExpandedShort) {
+    Sandbox sandbox;
+    LinuxHost host(sandbox.Environment());
+    const std::string packed = CompressSzdd(std::string(400, 'z') + "end of the file", 'T');
+    std::string lying = CompressSzdd("sixby", 'T');
+    lying.replace(10, 4, std::string("\x00\x00\x00\x80", 4));  // the length field says 2 GB
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"cut in the middle", packed.substr(0, packed.size() - 5)},
+        {"only the header", packed.substr(0, 14)},
+        {"a length that is not there", lying},
+    };
+    const std::string target = (sandbox.Temporary() / "EXPAND.VST").string();
+    for (const auto& c : cases) {
+        WriteFile(sandbox.Dist() / "DATA.DA_", c.content);
+        const Expansion expansion = host.ExpandCompressed((sandbox.Dist() / "DATA.DA_").string(), target);
+        EXPECT_FALSE(expansion.ok) << c.what;
+        EXPECT_FALSE(expansion.errorText.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(target)) << c.what;
+    }
+}
+
 TEST(LinuxHostTest, AFileThatIsNotCompressedIsTakenAsItIs) {
     Sandbox sandbox;
     LinuxHost host(sandbox.Environment());
@@ -139,6 +165,48 @@ TEST(LinuxHostTest, OnlyOneInstallerRunsAtATime) {
     LinuxHost second(sandbox.Environment());
     EXPECT_TRUE(first.AcquireSingleInstance());
     EXPECT_FALSE(second.AcquireSingleInstance());
+}
+
+// The lock is where every run of the user meets it, whatever its state folder, and goes with
+// the run that held it.
+TEST(LinuxHostTest, TheLockHoldsAcrossStateFoldersAndGoesAtTheEnd) {
+    Sandbox sandbox;
+    const auto with = [&sandbox](std::map<std::string, std::string> extra) {
+        LinuxEnvironment environment = sandbox.Environment();
+        environment.variable = [base = environment.variable,
+                                extra](const std::string& name) -> std::optional<std::string> {
+            const auto found = extra.find(name);
+            return found != extra.end() ? std::optional<std::string>(found->second) : base(name);
+        };
+        return environment;
+    };
+    const std::string runtime = (sandbox.Root() / "run").string();
+    fs::create_directories(runtime);
+    for (const std::map<std::string, std::string>& place :
+         {std::map<std::string, std::string>{},
+          std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime}}}) {
+        const auto lockFiles = [&] {
+            int count = 0;
+            for (const fs::path& folder : {sandbox.Temporary(), fs::path(runtime)}) {
+                for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+                    count += entry.path().filename().string().find(".lock") != std::string::npos;
+                }
+            }
+            return count;
+        };
+        {
+            auto firstPlace = place;
+            firstPlace["XDG_STATE_HOME"] = (sandbox.Root() / "state-a").string();
+            auto secondPlace = place;
+            secondPlace["XDG_STATE_HOME"] = (sandbox.Root() / "state-b").string();
+            LinuxHost first(with(firstPlace));
+            LinuxHost second(with(secondPlace));
+            EXPECT_TRUE(first.AcquireSingleInstance());
+            EXPECT_FALSE(second.AcquireSingleInstance());
+            EXPECT_EQ(lockFiles(), 1);
+        }
+        EXPECT_EQ(lockFiles(), 0);
+    }
 }
 
 TEST(RegistryFileTest, KeepsTypedValuesUnderFourRoots) {

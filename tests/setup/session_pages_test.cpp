@@ -154,6 +154,30 @@ TEST_F(SessionTest, LicenceAndReadmePagesComeWhenTheirFilesExist) {
     EXPECT_EQ(withoutLicence.State().readmeTitle, "お読みください");
 }
 
+TEST_F(SessionTest, AHugeReadmeIsCutAfterItsLastWholeLineWithANote) {
+    Script("[Readme]\nFile=README.TXT\nTitle=お読みください\n");
+    const std::string line = "とても長い説明の一行です．\n";
+    std::string text;
+    while (text.size() <= kTextPageLimit) {
+        text += line;
+    }
+    WriteFile(sandbox_.Dist() / "README.TXT", text);
+    MainPages pages(Start());
+    const std::uint64_t revision = pages.State().readmeRevision;
+    pages.PressEvent();
+    const std::string& shown = pages.State().readmeText;
+    EXPECT_LE(shown.size(), kTextPageLimit + std::string(kTextPageCutNote).size());
+    ASSERT_GT(shown.size(), std::string(kTextPageCutNote).size());
+    const std::string body = shown.substr(0, shown.size() - std::string(kTextPageCutNote).size());
+    EXPECT_EQ(body, text.substr(0, body.size()));
+    EXPECT_EQ(body.size() % line.size(), 0u);
+    EXPECT_EQ(shown.substr(body.size()), kTextPageCutNote);
+    EXPECT_NE(pages.State().readmeRevision, revision);
+
+    // A text within the bound is shown whole, without the note.
+    EXPECT_EQ(TextPageContent("一行\n二行", false), "一行\n二行");
+}
+
 TEST_F(SessionTest, TheUninstallLogStartsTheUninstallPage) {
     WriteFile(sandbox_.Root() / "inst/UNSETUP.INI",
               "[Title]\r\nUnSetup=ザルバト削除\r\n[SetupFolder]\r\nFolder=" +
@@ -167,9 +191,15 @@ TEST_F(SessionTest, TheUninstallLogStartsTheUninstallPage) {
     EXPECT_EQ(session.StartMessage(),
               "アンセットアップ(アンインストール)を行います．\n\n"
               "開始するには，「アンセットアップ開始(S)」を選択してください．\n");
-    const MainPages pages(session);
+    MainPages pages(session);
     EXPECT_EQ(pages.State().eventCaption, "アンセットアップ開始(&S)");
     EXPECT_EQ(pages.State().endCaption, "アンセットアップ終了(&E)");
+    EXPECT_TRUE(pages.State().endVisible);
+    // Once started it cannot be left: the end button is hidden, in the failure view as well.
+    pages.SetRunning();
+    pages.ShowFailureDetails("削除処理失敗　詳細表示", "<File> x");
+    EXPECT_FALSE(pages.State().endVisible);
+    EXPECT_EQ(pages.State().eventCaption, "続行(&C)");
 }
 
 }  // namespace

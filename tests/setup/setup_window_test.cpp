@@ -193,8 +193,15 @@ TEST_F(SetupWindowTest, APersonUninstallsWithTheOptionsAndTheSharedFileQuestion)
     keepAll->click();
     WaitFor([&] { return OpenBox() == nullptr; }, 2000);
 
-    // The kept file leaves the folder in place: reported, then the end.
-    EXPECT_TRUE(AnswerBox("警告", QMessageBox::No).contains("一部の処理が失敗しました"));
+    // The kept file leaves the folder in place: reported in the failure view, whose end button
+    // is hidden (the uninstall cannot be left), then the end.
+    EXPECT_TRUE(AnswerBox("警告", QMessageBox::Yes).contains("一部の処理が失敗しました"));
+    auto* readme = Find<QPlainTextEdit>(uninstaller.Main(), "txtReadme");
+    ASSERT_TRUE(WaitFor([&] { return readme->isVisible(); }));
+    EXPECT_TRUE(readme->toPlainText().startsWith("<SetupFolder> "));
+    EXPECT_TRUE(Find<QPushButton>(uninstaller.Main(), "btnEnd")->isHidden());
+    EXPECT_EQ(start->text(), "続行(&C)");
+    start->click();
     EXPECT_EQ(AnswerBox("完了", QMessageBox::Ok), "アンセットアップを完了しました．");
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
     EXPECT_EQ(ReadFile(app + "SHARED.DAT"), "shared");

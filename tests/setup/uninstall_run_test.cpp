@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -130,6 +131,23 @@ class UninstallRunTest : public ::testing::Test {
         return *uninstalls_.back();
     }
 
+    // The output of a desktop tool run with the sandbox's folders and nothing else of ours.
+    std::string DesktopTool(const std::string& command) {
+        const std::string home = sandbox_.Home().string();
+        const std::string line = "env -i PATH=/usr/bin:/bin HOME=" + home + " XDG_DATA_HOME=" + home +
+                                 "/.local/share XDG_CONFIG_HOME=" + home + "/.config " + command +
+                                 " 2>/dev/null";
+        std::string output;
+        if (FILE* pipe = ::popen(line.c_str(), "r")) {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+                output += buffer;
+            }
+            ::pclose(pipe);
+        }
+        return output;
+    }
+
     std::optional<std::uint32_t> SharedCount(const std::string& path) {
         return Host().SystemRegistry().ReadDword(RegistryRoot::LocalMachine, kSharedDlls, path);
     }
@@ -177,7 +195,7 @@ TEST_F(UninstallRunTest, TheGamesDistributionInstallsEverythingAndUninstallsToTh
     // The menu entries, the desktop icon and the uninstall entry.
     const std::string menuEntry = ReadFile(Applications() + "ザルバト.desktop");
     EXPECT_NE(menuEntry.find("Type=Application\n"), std::string::npos);
-    EXPECT_NE(menuEntry.find("Exec=\"" + app + "zephron\"\n"), std::string::npos) << menuEntry;
+    EXPECT_NE(menuEntry.find("Exec=" + app + "zephron\n"), std::string::npos) << menuEntry;
     EXPECT_NE(menuEntry.find("Path=" + app + "\n"), std::string::npos);
     EXPECT_NE(menuEntry.find("Icon=" + app + "zephron.svg\n"), std::string::npos);
     EXPECT_EQ(ReadFile(sandbox_.HomeText() + "Desktop/ザルバト.desktop"), menuEntry);
@@ -187,9 +205,8 @@ TEST_F(UninstallRunTest, TheGamesDistributionInstallsEverythingAndUninstallsToTh
     const std::string uninstallEntry =
         ReadFile(UninstallEntryPath(Host().Desktop(), std::string(kUninstallKeys) + "Zephron"));
     EXPECT_NE(uninstallEntry.find("Name=ザルバト のアンインストール\n"), std::string::npos);
-    EXPECT_NE(
-        uninstallEntry.find("Exec=\"" + sandbox_.StateFolder() + "UNVNTSTP\" \"" + app + "UNSETUP.INI\"\n"),
-        std::string::npos)
+    EXPECT_NE(uninstallEntry.find("Exec=" + sandbox_.StateFolder() + "UNVNTSTP " + app + "UNSETUP.INI\n"),
+              std::string::npos)
         << uninstallEntry;
     EXPECT_EQ(ReadFile(sandbox_.StateFolder() + "UNVNTSTP"), ReadFile(dist + "/setup"));
 
@@ -218,7 +235,7 @@ TEST_F(UninstallRunTest, TheGamesDistributionInstallsEverythingAndUninstallsToTh
         EXPECT_NE(package.find("<mime-type type=\"" + std::string(type) + "\">"), std::string::npos);
         EXPECT_NE(package.find("<glob pattern=\"*." + std::string(extension) + "\"/>"), std::string::npos);
         const std::string handler = ReadFile(Applications() + HandlerId(extension));
-        EXPECT_NE(handler.find("Exec=\"" + app + "zephron\" %f\n"), std::string::npos) << handler;
+        EXPECT_NE(handler.find("Exec=" + app + "zephron %f\n"), std::string::npos) << handler;
         EXPECT_NE(handler.find("MimeType=" + std::string(type) + ";\n"), std::string::npos);
     }
     const std::string mimeApps = ReadFile(MimeApps());
@@ -290,6 +307,74 @@ TEST_F(UninstallRunTest, ASharedFileStaysWhileAnotherInstallCountsIt) {
     EXPECT_FALSE(SharedCount(shared));
     EXPECT_FALSE(Host().SystemRegistry().KeyExists(RegistryRoot::LocalMachine, kSharedDlls));
     EXPECT_FALSE(fs::exists(sandbox_.StateFolder())) << "nothing left for the uninstaller to do";
+}
+
+// In a home that has none of the desktop's folders yet, the installer makes them as it needs
+// them and the uninstall takes every one away again; a look at the installer alone makes nothing.
+TEST_F(UninstallRunTest, AFullUninstallLeavesABareHomeBare) {
+    fs::remove_all(sandbox_.Home());
+    fs::create_directories(sandbox_.Home());
+    { SandboxHost look(sandbox_); }
+    EXPECT_TRUE(fs::is_empty(sandbox_.Home()));
+
+    Dist("SETUP.INI",
+         "[Title]\nSetup=Bare\n[Extend]\nSetupSpeed=1\n[DefaultFolder]\nFolder=(Prg)\\Bare\n"
+         "[CopyFile]\nFile1=(App)\\bare\n"
+         "[ShortCut]\nMake1=(App)\\bare\nName1=(Dsk)\\Bare\nMake2=(App)\\bare\nName2=Bare\n"
+         "[Relate]\nName1=bre\nFile1=open,(App)\\bare,%1,0\n");
+    Dist("bare", "#!/bin/sh\n");
+    fs::permissions(sandbox_.Dist() / "bare", fs::perms::owner_all);
+    Install(sandbox_.Dist().string());
+    ASSERT_TRUE(fs::exists(App("Bare") + "UNSETUP.INI"));
+    ASSERT_TRUE(fs::exists(sandbox_.HomeText() + "Desktop/Bare.desktop"));
+    const UninstallRun& run = Uninstall(App("Bare") + "UNSETUP.INI");
+    EXPECT_EQ(run.Failures(), 0) << run.FailureLog();
+    EXPECT_EQ(Differences({}, Snapshot(sandbox_.Home())), std::vector<std::string>{});
+}
+
+// An edited log deletes only what docs/installer-unattended.md allows; the rest stays and is listed.
+TEST_F(UninstallRunTest, AnEditedLogCannotReachTheUsersFiles) {
+    const std::string app = App("Edited");
+    const std::string home = sandbox_.HomeText();
+    WriteFile(home + ".bashrc", "the user's settings");
+    WriteFile(home + "Documents/letter.txt", "the user's letter");
+    WriteFile(home + "Desktop/thesis.odt", "the user's thesis");
+    WriteFile(home + "Desktop/Edited.desktop", "[Desktop Entry]\n");
+    WriteFile(app + "GAME.EXE", "game");
+    WriteFile(app + "data/A.INI", "settings of the game");
+    fs::create_symlink(home + "Documents", app + "docs");
+    fs::create_symlink(home, app + "home");
+    const struct {
+        std::string entry;
+        bool deleted;
+        std::string file;  // where the entry lands, to look at afterwards
+    } cases[] = {
+        {"../home/.bashrc", false, home + ".bashrc"},
+        {home + ".bashrc", false, home + ".bashrc"},
+        {app + "../../../.bashrc", false, home + ".bashrc"},
+        {app + "docs/letter.txt", false, home + "Documents/letter.txt"},
+        {app + "home/Documents/*.txt", false, home + "Documents/letter.txt"},
+        {home + "Desktop/thesis.odt", false, home + "Desktop/thesis.odt"},
+        {home + "Desktop/Edited.desktop", true, home + "Desktop/Edited.desktop"},
+        {app + "GAME.EXE", true, app + "GAME.EXE"},
+    };
+    std::string log = "[Title]\r\nUnSetup=Edited\r\n[SetupFolder]\r\nFolder=" + app + "\r\n[DeleteFile]\r\n";
+    int n = 0;
+    for (const auto& c : cases) {
+        log += "File" + std::to_string(++n) + "=" + c.entry + "\r\n";
+    }
+    log += "File" + std::to_string(++n) + "=" + app + "UNSETUP.INI\r\n[DeleteFolder]\r\nFolder1=" + app +
+           "docs/\r\n[UnSetupOption]\r\nCheckBox=1,0,0,0\r\n";
+    WriteFile(app + "UNSETUP.INI", log);
+    // The uninstaller works from the temporary folder, where "../home" is the sandbox's home.
+    const UninstallRun& run = Uninstall(app + "UNSETUP.INI");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(c.file), !c.deleted) << c.entry;
+        const bool listed = run.FailureLog().find("<File> " + c.entry + "\n") != std::string::npos;
+        EXPECT_EQ(listed, !c.deleted) << c.entry << "\n" << run.FailureLog();
+    }
+    EXPECT_EQ(ReadFile(home + ".bashrc"), "the user's settings");
+    EXPECT_TRUE(fs::exists(home + "Documents")) << "a linked folder is never emptied or removed";
 }
 
 TEST_F(UninstallRunTest, AConfirmedFileAnsweredNoStaysAndTheFolderIsReported) {
@@ -364,9 +449,9 @@ TEST_F(UninstallRunTest, ShortcutsRegistryValuesIniEntriesAndAssociationsFollowT
     Install(sandbox_.Dist().string(), {}, options);
     const std::string app = App("Delta");
 
-    EXPECT_NE(ReadFile(Applications() + "Delta Plain.desktop")
-                  .find("Exec=\"" + app + "delta\" \"--fast\" \"two words\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(Applications() + "Delta Plain.desktop").find("Exec=" + app + "delta --fast \"two words\"\n"),
+        std::string::npos);
     EXPECT_TRUE(fs::exists(Applications() + "delta.desktop")) << "Default names the target";
     EXPECT_FALSE(fs::exists(sandbox_.HomeText() + "Desktop/Delta.desktop"))
         << "(C_Dsk) follows the desktop box";
@@ -385,10 +470,13 @@ TEST_F(UninstallRunTest, ShortcutsRegistryValuesIniEntriesAndAssociationsFollowT
     EXPECT_EQ(ProfileFile::Parse(ReadFile(app + "DELTA.INI")).Get("Options", "Folder"), app);
 
     const std::string handler = ReadFile(Applications() + HandlerId("dlt"));
-    EXPECT_NE(handler.find("Exec=\"" + app + "delta\" \"--open\" %f\n"), std::string::npos) << handler;
+    EXPECT_NE(handler.find("Exec=" + app + "delta --open %f\n"), std::string::npos) << handler;
     EXPECT_NE(handler.find("Name=Delta file\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(Applications() + HandlerId("dlx")));
     EXPECT_EQ(CurrentDefault(Host().Desktop(), "application/x-delta"), HandlerId("dlt"));
+    // The desktop's own tools agree: both the shell scripts of xdg-utils and GIO.
+    EXPECT_EQ(DesktopTool("xdg-mime query default application/x-delta"), HandlerId("dlt") + "\n");
+    EXPECT_NE(DesktopTool("gio mime application/x-delta").find(HandlerId("dlt")), std::string::npos);
 
     // Installing again keeps what the first install replaced.
     WriteFile(MimeApps(),
@@ -453,6 +541,17 @@ TEST(DesktopEntriesTest, MimeAppsEditsKeepEveryOtherByte) {
         }
     }
     EXPECT_EQ(QuoteExecArgument("/opt/a b/$x\"y`z\\w%"), "\"/opt/a b/\\\\$x\\\\\"y\\\\`z\\\\\\\\w%%\"");
+    // Quoted only where the standard asks for it.
+    const std::pair<const char*, const char*> plain[] = {{"/opt/zephron/zephron", "/opt/zephron/zephron"},
+                                                         {"--open", "--open"},
+                                                         {"50%", "50%%"},
+                                                         {"", "\"\""},
+                                                         {"~/x", "\"~/x\""},
+                                                         {"a;b", "\"a;b\""},
+                                                         {"it's", "\"it's\""}};
+    for (const auto& [argument, written] : plain) {
+        EXPECT_EQ(QuoteExecArgument(argument), written) << argument;
+    }
     EXPECT_EQ(SplitArguments("--fast \"two words\" \"\" %1"),
               (std::vector<std::string>{"--fast", "two words", "", "%1"}));
 }
