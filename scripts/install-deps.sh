@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Safe to run again: only packages that are missing are installed.
+# `install-deps.sh windows` installs instead what the Windows cross build and its tests under Wine
+# need (`make windows`, `make test-windows`), so that `make test` alone never waits for them.
 set -euo pipefail
 
 packages=(
@@ -21,6 +23,16 @@ packages=(
   qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese
   desktop-file-utils appstream  # the tests validate the desktop entry and the metainfo
 )
+
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake make
+    g++-mingw-w64-x86-64-posix  # the cross compiler for 64-bit Windows (posix threads: std::thread)
+    googletest                  # GoogleTest's sources, built for Windows by the cross compiler
+    wine64                      # runs the Windows test programs and the installer here
+    locales                     # the Japanese locale Wine runs in for the tests (made per run)
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

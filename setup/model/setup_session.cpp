@@ -82,7 +82,7 @@ void SetupSession::MakeWorkFolder() {
             continue;
         }
         if (host_.CreatePrivateFolder(candidate).Ok()) {
-            workFolder_ = candidate + "/";
+            workFolder_ = WithTrailingSeparator(candidate);
         }
         break;
     }
