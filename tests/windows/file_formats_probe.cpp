@@ -58,7 +58,12 @@ bool WritePennant(const std::string& path) {
         entry.hits = '2';
         match.push_back(entry);
     }
-    return static_cast<bool>(store.WriteMatch(1, match));
+    pennant::PennantState state;
+    const pennant::Outcome written = store.StartMatch(match, {2, 1, 0}, state);
+    if (!written) {
+        std::cerr << written.error->title << ": " << written.error->text << "\n";
+    }
+    return static_cast<bool>(written);
 }
 
 }  // namespace
