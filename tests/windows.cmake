@@ -14,15 +14,8 @@ function(zephron_test name)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
-zephron_test(core_tests
-  core/pitch_tables_test.cpp
-  core/pitch_draw_test.cpp
-  core/trajectory_test.cpp
-  core/judgment_test.cpp
-  core/simulate_test.cpp
-  core/replay_record_test.cpp
-  core/sjis_test.cpp
-)
+include(${CMAKE_CURRENT_SOURCE_DIR}/core/sources.cmake)
+zephron_test(core_tests ${ZEPHRON_CORE_TEST_SOURCES})
 target_link_libraries(core_tests PRIVATE zephron_core zephron_test_support)
 
 # The installer's Windows host, with a component that registers itself.
