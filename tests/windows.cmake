@@ -37,3 +37,15 @@ if(ZEPHRON_LINUX_BUILD)
                    -DLINUX_DIR=${ZEPHRON_LINUX_BUILD} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/same-files
                    -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_files.cmake)
 endif()
+
+zephron_test(network_tests
+  network/address_test.cpp
+  network/message_test.cpp
+  network/opponent_file_test.cpp
+  network/match_rules_test.cpp
+  network/match_session_test.cpp
+)
+target_link_libraries(network_tests PRIVATE zephron_network zephron_test_support)
+
+zephron_test(setup_model_tests setup/profile_file_test.cpp)
+target_link_libraries(setup_model_tests PRIVATE setup_model)
