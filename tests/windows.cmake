@@ -29,7 +29,7 @@ add_dependencies(setup_windows_tests setup_test_component)
 # The same data files as the Linux programs write (needs the Linux build: ZEPHRON_LINUX_BUILD,
 # which `make test-windows` sets).
 add_executable(file_formats_probe windows/file_formats_probe.cpp)
-target_link_libraries(file_formats_probe PRIVATE zephron_players zephron_pennant zephron_test_support zephron_warnings)
+target_link_libraries(file_formats_probe PRIVATE zephron_players zephron_pennant zephron_sim zephron_warnings)
 set(ZEPHRON_LINUX_BUILD "" CACHE PATH "The Linux build whose programs the Windows ones are compared with")
 if(ZEPHRON_LINUX_BUILD)
   add_test(NAME same_files_as_linux

@@ -15,7 +15,7 @@
 #include "core/virtual_clock.h"
 #include "pennant/model/pennant_store.h"
 #include "players/model/ranking_file.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron;
 
