@@ -1,11 +1,13 @@
 # make run   — install what is missing, build and start the game
 # make test  — install what is missing, build and run every test
 # make server — the ranking server (ProFTPD, lighttpd, zpinput) on this machine's loopback
+# make windows — the parts without windows built as Windows programs (mingw-w64 cross build)
+# make test-windows — their tests run under Wine
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz format install dist clean server
+.PHONY: all deps configure build run test bench fuzz format install dist clean server windows test-windows
 
 all: build
 
@@ -55,5 +57,18 @@ install: build
 dist: build
 	@cmake --build $(BUILD) --target dist
 
+# The Windows build (see README): its own folder, its own packages, warnings as errors.
+WINDOWS_BUILD ?= build-windows
+windows:
+	@bash scripts/install-deps.sh windows
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# Each run gets a Wine prefix of its own, removed afterwards: nothing of an earlier run (the
+# registry, the Start menu) can make a test pass. Wine's own messages stay out of the output.
+test-windows: windows
+	@bash scripts/test-windows.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
+
 clean:
-	@rm -rf $(BUILD) build-fuzz
+	@rm -rf $(BUILD) $(WINDOWS_BUILD) build-fuzz

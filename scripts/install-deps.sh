@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Safe to run again: only packages that are missing are installed.
+# `install-deps.sh windows` installs instead what the Windows cross build and its tests under Wine
+# need (`make windows`, `make test-windows`), so that `make test` alone never waits for them.
 set -euo pipefail
 
 packages=(
@@ -28,6 +30,16 @@ packages=(
   stress-ng                   # scripts/test-under-load.sh keeps both cores busy while the suite runs
   xdg-utils libglib2.0-bin shared-mime-info  # the installer's associations are checked with xdg-mime and gio
 )
+
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake make
+    g++-mingw-w64-x86-64-posix  # the cross compiler for 64-bit Windows (posix threads: std::thread)
+    googletest                  # GoogleTest's sources, built for Windows by the cross compiler
+    wine64                      # runs the Windows test programs and the installer here
+    locales                     # the Japanese locale Wine runs in for the tests (made per run)
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,9 @@
 #include "core/binary_io.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX  // libstdc++ of mingw-w64 defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <dirent.h>

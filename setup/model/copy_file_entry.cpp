@@ -27,7 +27,7 @@ CopyFileEntry ParseCopyFileEntry(std::string_view expanded) {
     entry.compressed = !entry.sourceName.empty() && entry.sourceName.back() == '_';
     entry.destination = destinationPath;
     if (bar != std::string::npos) {
-        entry.destination = FolderPart(destinationPath) + "/" + target.substr(bar + 1);
+        entry.destination = FolderPart(destinationPath) + kSeparator + target.substr(bar + 1);
     } else if (entry.compressed) {
         entry.destination = FolderPart(destinationPath) + "/AUTO.EXT";
     }

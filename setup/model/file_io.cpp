@@ -1,6 +1,5 @@
 #include "setup/model/file_io.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,8 +7,12 @@
 
 namespace zephron::setup {
 
+std::filesystem::path PathFromUtf8(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
@@ -37,7 +40,8 @@ std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t limi
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".vsnew";
+    const std::filesystem::path temporary = PathFromUtf8(path + ".vsnew");
+    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -47,14 +51,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
         out.flush();
         if (!out) {
             out.close();
-            std::remove(temporary.c_str());
+            std::filesystem::remove(temporary, error);
             return false;
         }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    std::filesystem::rename(temporary, PathFromUtf8(path), error);
     if (error) {
-        std::remove(temporary.c_str());
+        std::filesystem::remove(temporary, error);
         return false;
     }
     return true;

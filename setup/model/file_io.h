@@ -2,11 +2,14 @@
 // into place, so that a reader (or an abort) never sees half of it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace zephron::setup {
 
+// Paths are UTF-8 text; on Windows the file functions take them as such, not in the ANSI code page.
+std::filesystem::path PathFromUtf8(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // At most `limit` bytes from the start of a file; `cut` when there was more.

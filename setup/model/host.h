@@ -143,6 +143,13 @@ class Host {
     virtual std::string ResolvedPath(const std::string& path) { return path; }
     // After an uninstall: the installer's own state that no install needs any longer goes.
     virtual void TidyUp() = 0;
+
+    // INI files as the profile functions write them. The Windows host calls the system's own;
+    // elsewhere ProfileFile does the same to the text, written in one piece.
+    virtual bool WriteProfileString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& value);
+    // Removes a section, and the file when no section is left in it.
+    virtual void RemoveProfileSection(const std::string& file, const std::string& section);
 };
 
 }  // namespace zephron::setup

@@ -190,11 +190,7 @@ void InstallRun::WriteIniEntries() {
             Fail("<IniFile> " + LexicallyNormal(file), kRefusedPathText);
             continue;
         }
-        const std::string path = LexicallyNormal(file);
-        const std::optional<std::string> text = ReadWholeFile(path);
-        ProfileFile ini = text ? ProfileFile::Parse(*text) : ProfileFile();
-        ini.Set(parts[0], parts[1], parts[2]);
-        WriteFileAtomically(path, ini.Text());
+        host_.WriteProfileString(LexicallyNormal(file), parts[0], parts[1], parts[2]);
     }
 }
 

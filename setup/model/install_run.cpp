@@ -400,7 +400,7 @@ bool InstallRun::ExpandSource(const std::string& source, std::string& destinatio
         return false;
     }
     if (FileNamePart(destination) == "AUTO.EXT") {
-        destination = FolderPart(destination) + "/" + ToUpperAscii(expansion.recordedName);
+        destination = FolderPart(destination) + kSeparator + ToUpperAscii(expansion.recordedName);
     }
     // The expanded file carries the compressed file's time, so that "newer" compares sources.
     if (const std::optional<std::int64_t> time = host_.ModificationTime(source)) {
@@ -490,7 +490,11 @@ std::string InstallRun::UnsetupTitle() const {
 }
 
 std::string InstallRun::UninstallerPath() const {
+#ifdef _WIN32
+    return session_.Folders().windows + "UNVNTSTP.EXE";
+#else
     return session_.Folders().windows + "UNVNTSTP";
+#endif
 }
 
 std::string InstallRun::UninstallKey() const {
@@ -520,12 +524,9 @@ void InstallRun::StoreFolderRecord() {
     if (id.empty()) {
         return;
     }
-    const std::string path = session_.VentrelIniPath();
-    const std::optional<std::string> text = ReadWholeFile(path);
-    ProfileFile ini = text ? ProfileFile::Parse(*text) : ProfileFile();
-    ini.Set(id, "Folder", installFolder_);
+    // The state folder is made only when something is written into it.
     host_.CreateFolders(session_.Folders().windows);
-    WriteFileAtomically(path, ini.Text());
+    host_.WriteProfileString(session_.VentrelIniPath(), id, "Folder", installFolder_);
 }
 
 void InstallRun::WriteLog() {

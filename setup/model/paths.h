@@ -1,5 +1,6 @@
 // Path text as the installer handles it. Scripts write Windows paths with "\"; after macro
-// expansion they are host paths with "/". Folders are kept with a trailing separator.
+// expansion they are host paths with the host's separator ("/", or "\" on Windows). Folders
+// are kept with a trailing separator.
 #pragma once
 
 #include <string>
@@ -8,10 +9,16 @@
 
 namespace zephron::setup {
 
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
+
 bool IsSeparator(char c);
-// Every "\" turned into "/".
+// Every separator turned into the host's.
 std::string ToHostSeparators(std::string_view path);
-// The path with one trailing separator ("/" added when it has none).
+// The path with one trailing separator (the host's added when it has none).
 std::string WithTrailingSeparator(std::string_view path);
 // What follows the last separator.
 std::string FileNamePart(std::string_view path);

@@ -87,7 +87,7 @@ void SetupSession::MakeWorkFolder() {
             continue;
         }
         if (made.Ok()) {
-            workFolder_ = candidate + "/";
+            workFolder_ = WithTrailingSeparator(candidate);
         }
         break;
     }

@@ -89,15 +89,7 @@ Task UninstallRun::Run() {
 
     const std::string id = session_.Script().Get("ProgramID", "ID");
     if (!id.empty()) {
-        if (const std::optional<std::string> text = ReadWholeFile(session_.VentrelIniPath())) {
-            ProfileFile ini = ProfileFile::Parse(*text);
-            ini.RemoveSection(id);
-            if (ini.SectionNames().empty()) {
-                host_.RemoveFile(session_.VentrelIniPath());
-            } else {
-                WriteFileAtomically(session_.VentrelIniPath(), ini.Text());
-            }
-        }
+        host_.RemoveProfileSection(session_.VentrelIniPath(), id);
     }
     // The install folder cannot be removed while it is the current folder.
     host_.SetCurrentFolder(session_.Folders().temporary);
