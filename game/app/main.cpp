@@ -131,6 +131,7 @@ int main(int argc, char* argv[]) {
         }
     }
     kit::ApplyStoredZoom();  // before Qt fixes the windows' scale
+    kit::UseJapaneseSystemLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zephron"));
     QCommandLineParser options;
@@ -219,8 +220,8 @@ int main(int argc, char* argv[]) {
     });
     closeOnQuitSignals(&window);
 
-    const Batter batter = engine.currentBatter();
-    window.setPlayer(QString::fromStdString(batter.name), batter.handicap);
+    // The current player's name, handicap and face are already shown: the players part showed
+    // them when it read the player file.
     window.load(storedChoices(settings));
     window.show();
     if (replayToOpen) {

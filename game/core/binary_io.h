@@ -122,6 +122,9 @@ bool IsOwnTemporaryName(std::string_view name, std::string_view target);
 int RemoveStaleTemporaries(const std::string& path, int maxAgeSeconds);
 // A regular file (or a link to one) is at `path`.
 bool fileExists(const std::string& path);
+// Nothing at all is at `path`: no file, folder, FIFO or link (a dangling link included). A new
+// data file is made only there; anything else in its place is named, never replaced.
+bool nothingAt(const std::string& path);
 // Paths are carried as UTF-8 text throughout the game.
 std::filesystem::path pathFromUtf8(const std::string& utf8);
 

@@ -177,7 +177,7 @@ void GameEngine::SwingStep() {
     if (s_.hitTrailIndex % kDotsPerTrail == 0 && s_.batterFrame == kLastBatterFrame && s_.ballPoints > 0) {
         if (validDot(s_.hitTrailIndex))
             v_.dot[s_.hitTrailIndex] = false;
-        cursor_.ballIndex = kLastWritableIndex;  // index 500 is unused: the flight ends at the next tick
+        cursor_.ballIndex = kLastWritableIndex;  // the last index is unused: the flight ends at the next tick
     }
 }
 

@@ -300,7 +300,8 @@ void GameEngine::FinishGame() {
         replay_.gameDate = keeper_->today();
         replay_.authorStamp =
             stamps_ != nullptr ? stamps_->userStamp(replay_.finalScore, replay_.gameDate) : -1;
-        s_.allowed.saveReplay = true;
+        // A game the restart rule ended early has unthrown balls, which no replay can play.
+        s_.allowed.saveReplay = s_.ballsLeft == 0;
     }
     if (pennantHandicap) {
         s_.score = fullScore;

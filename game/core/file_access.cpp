@@ -318,6 +318,12 @@ bool writeFileAtomically(const std::string& path, const Bytes& data) {
 
 #endif
 
+bool nothingAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(pathFromUtf8(path), ec).type() ==
+           std::filesystem::file_type::not_found;
+}
+
 ReadStatus readDataFile(const std::string& path, Bytes& out, std::size_t maxBytes) {
     return readRegularFile(path, out, maxBytes, false);
 }

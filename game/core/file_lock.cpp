@@ -1,6 +1,7 @@
 #include "core/file_lock.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/binary_io.h"
@@ -24,13 +25,39 @@ constexpr auto kRetryPause = std::chrono::milliseconds(10);
 }  // namespace
 
 std::string LockPathFor(const std::string& dataPath) {
-    return dataPath + ".lock";
+    const std::filesystem::path data = pathFromUtf8(dataPath);
+    std::filesystem::path lock = data.parent_path() / kLockFolderName / data.filename();
+    lock += ".lock";
+    const std::u8string text = lock.u8string();
+    return std::string(text.begin(), text.end());
 }
+
+namespace {
+
+// Makes the lock folder when it is missing; true when a real folder (not a link) is there.
+bool makeLockFolder(const std::string& lockPath) {
+    const std::filesystem::path folder = pathFromUtf8(lockPath).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::directory)
+        return false;
+#ifdef _WIN32
+    const std::wstring wide = folder.wstring();
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) == 0)
+        ::SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+#endif
+    return true;
+}
+
+}  // namespace
 
 #ifndef _WIN32
 
 DataFileLock::DataFileLock(const std::string& dataPath, int waitMilliseconds) {
     const std::string path = LockPathFor(dataPath);
+    if (!makeLockFolder(path))
+        return;  // status_ stays Failed
     // Never through a link, never blocking on a FIFO; an existing file is kept as it is.
     const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     fd_ = ::open(path.c_str(), O_RDWR | flags, 0666);
@@ -67,6 +94,8 @@ DataFileLock::~DataFileLock() {
 #else
 
 DataFileLock::DataFileLock(const std::string& dataPath, int waitMilliseconds) {
+    if (!makeLockFolder(LockPathFor(dataPath)))
+        return;
     const std::wstring path = pathFromUtf8(LockPathFor(dataPath)).wstring();
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,

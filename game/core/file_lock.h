@@ -13,8 +13,9 @@ enum class LockStatus {
     Failed,  // the lock file cannot be made (read-only folder, a link or FIFO planted there)
 };
 
-// An exclusive lock on the data file `dataPath`, taken on the lock file beside it
-// (`dataPath` + ".lock", kept: removing it would let two programs lock two different files).
+// An exclusive lock on the data file `dataPath`, taken on a lock file named after it in the
+// hidden folder ".zephron-locks" beside it, out of the player's sight (kept: removing it would
+// let two programs lock two different files).
 // Waits up to `waitMilliseconds` in short sleeps for another holder to finish.
 class DataFileLock {
   public:
@@ -35,6 +36,8 @@ class DataFileLock {
 #endif
 };
 
+constexpr const char* kLockFolderName = ".zephron-locks";
+// The lock file of `dataPath`: FOLDER/.zephron-locks/NAME.lock.
 std::string LockPathFor(const std::string& dataPath);
 
 }  // namespace zephron::core

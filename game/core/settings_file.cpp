@@ -2,43 +2,35 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "core/file_lock.h"
 #include "core/settings_keys.h"
 #include "core/sjis.h"
 
 namespace zephron::core {
 namespace {
 
-// Writes `slot` at the record position of `key`, padding a short file with zeros up to it.
+// Writes `slot` at the record position of `key`, padding a short file with zeros up to it. The
+// file is saved as every data file is: read and rewritten whole under its lock, through a new
+// temporary file. A link in its place is refused (writing through it would replace whatever
+// file it names), as is a folder, FIFO or device.
 bool writeSlot(const std::string& path, int key, const Bytes& slot) {
-    const auto file = pathFromUtf8(path);
+    const DataFileLock lock(path);
+    if (!lock.locked())
+        return false;
     std::error_code ec;
-    // A folder, FIFO or device in its place is not the settings file (a FIFO would block).
-    const auto kind = std::filesystem::status(file, ec).type();
+    const auto kind = std::filesystem::symlink_status(pathFromUtf8(path), ec).type();
     if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
         return false;
-    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-    if (!out) {
-        // Appending never truncates a file that appeared in between.
-        std::ofstream(file, std::ios::binary | std::ios::app).close();
-        out.open(file, std::ios::in | std::ios::out | std::ios::binary);
-        if (!out)
-            return false;
-    }
-    out.seekp(0, std::ios::end);
-    const std::streamoff size = out.tellp();
-    const auto offset = static_cast<std::streamoff>(key - 1) * static_cast<std::streamoff>(kSettingsSlotSize);
-    if (size < 0)
+    Bytes file;
+    const ReadStatus read = readDataFile(path, file, kSettingsMaxRecords * kSettingsSlotSize);
+    if (read != ReadStatus::Ok && read != ReadStatus::Missing)
         return false;
-    if (size < offset) {
-        const std::string zeros(static_cast<std::size_t>(offset - size), '\0');
-        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    }
-    out.seekp(offset);
-    out.write(reinterpret_cast<const char*>(slot.data()), static_cast<std::streamsize>(slot.size()));
-    out.flush();
-    return static_cast<bool>(out);
+    const std::size_t offset = static_cast<std::size_t>(key - 1) * kSettingsSlotSize;
+    if (file.size() < offset + slot.size())
+        file.resize(offset + slot.size(), 0);
+    std::copy(slot.begin(), slot.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    return writeFileAtomically(path, file);
 }
 
 }  // namespace

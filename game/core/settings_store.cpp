@@ -1,6 +1,7 @@
 #include "core/settings_store.h"
 
 #include <climits>
+#include <filesystem>
 #include <utility>
 
 #include "core/program_folder.h"
@@ -178,8 +179,33 @@ std::optional<RestartThresholds> Settings::restartRule(int level) const {
     return restartThresholds(level);
 }
 
+std::optional<std::string> Settings::storedText(int key, std::string_view utf8) const {
+    const std::string value(utf8);
+    if (defaultFileName(key) == nullptr || EncodeTextRecord(key, value))
+        return value;
+    // A path too long for its record is kept relative to the program folder when it lies
+    // inside it (a deep home folder, an installed copy); it is never cut.
+    const std::filesystem::path file = pathFromUtf8(value).lexically_normal();
+    const std::filesystem::path inside = file.lexically_relative(pathFromUtf8(folder_).lexically_normal());
+    if (!file.is_absolute() || inside.empty() || *inside.begin() == "..")
+        return std::nullopt;
+    const std::u8string text = inside.generic_u8string();
+    std::string relative(text.begin(), text.end());
+    if (!EncodeTextRecord(key, relative))
+        return std::nullopt;
+    return relative;
+}
+
+std::string Settings::resolvedPath(std::string_view stored) const {
+    const std::filesystem::path file = pathFromUtf8(std::string(stored));
+    if (stored.empty() || file.is_absolute())
+        return std::string(stored);
+    return ProgramFile(folder_, stored);
+}
+
 bool Settings::write(int key, std::string_view utf8) {
-    if (!WriteSetting(path_, key, utf8))
+    const std::optional<std::string> stored = storedText(key, utf8);
+    if (!stored || !WriteSetting(path_, key, *stored))
         return false;
     text_[key] = std::string(utf8);
     return true;
@@ -218,11 +244,12 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
             seen[key] = true;
             continue;
         }
-        seen[key] = pathMustExist(key) ? fileExists(record.text) : true;
+        const std::string value = defaultFileName(key) ? settings.resolvedPath(record.text) : record.text;
+        seen[key] = pathMustExist(key) ? fileExists(value) : true;
         if (options.pennantInProgress && pennantKeepsKey(key))
             continue;
         // A path that names a missing file is still used for this run; only the file gets the default.
-        settings.text_[key] = record.text;
+        settings.text_[key] = value;
         applied[key] = true;
         if (key == setting::Version)
             settings.versionChanged_ = record.text != settings.version_;
@@ -239,7 +266,8 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
             settings.restart_[key - 10] = row;
         } else {
             const std::string value = settings.defaultText(key, options.currentPlayerCode);
-            stored = WriteSetting(path, key, value);
+            const std::optional<std::string> text = settings.storedText(key, value);
+            stored = text && WriteSetting(path, key, *text);
             if (!applied[key] && !(options.pennantInProgress && pennantKeepsKey(key)))
                 settings.text_[key] = value;
         }

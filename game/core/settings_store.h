@@ -68,6 +68,14 @@ class Settings {
     // A level became playable: store "1" in its record and read the settings again.
     bool storeUnlock(const UnlockRule& rule, const SettingsReadOptions& options = {});
 
+    // The text a value of `key` is stored as: the value itself, except that a path too long for
+    // its record is stored relative to the program folder when the file lies inside it. nullopt
+    // when it cannot be stored at all (the file dialogs then refuse the choice).
+    std::optional<std::string> storedText(int key, std::string_view utf8) const;
+    bool canStore(int key, std::string_view utf8) const { return storedText(key, utf8).has_value(); }
+    // A stored path as the game uses it: a relative one lies in the program folder.
+    std::string resolvedPath(std::string_view stored) const;
+
     // The value of a text key as held in memory, and the value written when it is missing.
     const std::string& text(int key) const;
     std::string defaultText(int key, int currentPlayerCode = 0) const;

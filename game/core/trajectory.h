@@ -9,9 +9,12 @@
 
 namespace zephron::core {
 
-constexpr int kTrajectorySize = 501;
+// Room for the longest flight of every pitch the game defines (a slowing ball with three stops
+// and a boomerang needs about 600 entries), with plenty to spare; only a hostile replay's random
+// steps can ask for more, and its flight is cut at the end of the room.
+constexpr int kTrajectorySize = 1001;
 constexpr float kUnusedPosition = -100.0f;
-// The highest index a build may write: index 500 always stays unused so that every flight ends.
+// The highest index a build may write: the last index always stays unused so that every flight ends.
 constexpr int kLastWritableIndex = kTrajectorySize - 2;
 
 using Trajectory = std::array<float, kTrajectorySize>;
@@ -34,7 +37,7 @@ struct TrajectoryResult {
     int turnIndex = -1;                       // first reversed index of specials 6 and 8, -1 otherwise
     RandomSteps randomSteps{-1, -1, -1, -1};  // the random rule's four steps, -1 for other rules
     bool stopCountError = false;  // stop count outside 0-3: built without stops ("ストップ回数エラー")
-    bool truncated = false;       // the flight needed more than the 500 usable entries and was cut there
+    bool truncated = false;       // the flight needed more than the usable entries and was cut there
 };
 
 // Fills `out` with the positions of every tick. `random` is used only by the random rule

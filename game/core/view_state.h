@@ -21,7 +21,7 @@ constexpr std::uint32_t kLightCyan = 0x80FFFF;  // the field's 水色
 // Backgrounds of the points labels of the per-ball list.
 enum class Swatch { ButtonFace, Magenta, Cyan, Green, Yellow, Red };
 
-constexpr int kBallShapes = kTrajectorySize;  // speBall, speBall2, speBall3: 0-500
+constexpr int kBallShapes = kTrajectorySize;  // speBall, speBall2, speBall3: one per trajectory index
 constexpr int kTrailDots = 141;               // speBall4: 0-140
 
 struct TwipPoint {

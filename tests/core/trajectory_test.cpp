@@ -42,12 +42,12 @@ int firstBeyond(const Trajectory& t, float x, int from = 0) {
     return -1;
 }
 
-// Every flight: starts at the release point, ends with an unused entry, keeps index 500 unused.
+// Every flight: starts at the release point, ends with an unused entry, keeps the last index unused.
 void expectWellFormed(const Built& b) {
     EXPECT_EQ(b.t[0], field::kRelease);
     EXPECT_LE(b.result.lastIndex, kLastWritableIndex);
     EXPECT_EQ(b.t[b.result.lastIndex + 1], kUnusedPosition);
-    EXPECT_EQ(b.t[500], kUnusedPosition);
+    EXPECT_EQ(b.t[kTrajectorySize - 1], kUnusedPosition);
     for (int i = 0; i <= b.result.lastIndex; ++i)
         ASSERT_GE(b.t[i], 0) << i;
 }
@@ -236,17 +236,21 @@ TEST(Boomerang, TurnsBeforeTheHomeRunEdgeAndReturnsToThePitcher) {
     EXPECT_LT(b.t[b.result.lastIndex], 1700);
 }
 
-TEST(Boomerang, SlowingWithThreeStopsIsCutAtTheLastUsableIndex) {
-    // This flight would need more than the 500 usable entries: it ends at index 499.
+TEST(Boomerang, SlowingWithThreeStopsFliesAllTheWayBack) {
+    // The longest defined flight: past index 500, it still returns to the pitcher by the rules,
+    // so a swing on its way back meets the ball where it is.
     const Built b = buildPitch(3, 3, 8);
-    EXPECT_TRUE(b.result.truncated);
-    EXPECT_EQ(b.result.lastIndex, kLastWritableIndex);
+    EXPECT_FALSE(b.result.truncated);
+    EXPECT_GT(b.result.lastIndex, 500);
+    EXPECT_LT(b.t[b.result.lastIndex], 1700);
+    EXPECT_GE(b.t[b.result.lastIndex - 1], 1700);
     expectWellFormed(b);
+    for (int i = b.result.turnIndex; i <= b.result.lastIndex; ++i)
+        ASSERT_LT(b.t[i], b.t[i - 1]) << i;
 }
 
-TEST(AllPitchKinds, EveryFlightIsWellFormedAndOnlyKnownOnesAreCut) {
+TEST(AllPitchKinds, EveryFlightIsWellFormedAndNoneIsCut) {
     // Random speeds at their slowest (R = 0) make the longest random flights.
-    int truncated = 0;
     for (int speed : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}) {
         for (int stops = 0; stops <= 3; ++stops) {
             for (int special = 0; special <= 9; ++special) {
@@ -259,13 +263,10 @@ TEST(AllPitchKinds, EveryFlightIsWellFormedAndOnlyKnownOnesAreCut) {
                 SCOPED_TRACE(std::to_string(speed) + ":" + std::to_string(stops) + ":" +
                              std::to_string(special));
                 expectWellFormed(b);
-                // Only the slowing boomerang with three stops needs more than 500 entries.
-                EXPECT_EQ(b.result.truncated, speed == 3 && stops == 3 && special == 8);
-                truncated += b.result.truncated;
+                EXPECT_FALSE(b.result.truncated);
             }
         }
     }
-    EXPECT_EQ(truncated, 1);
 }
 
 TEST(AllPitchKinds, EveryNonRandomKindCrossesTheHomeRunWindowExceptSeriousSurge) {

@@ -184,6 +184,54 @@ TEST_F(DataFiles, TwoWritersKilledAtRandomNeverLoseTheRoster) {
     EXPECT_GT(saved[0] + saved[1], 20) << "the writers got some work done";
 }
 
+// Saving every kind of data file leaves no lock file in sight: the locks live in one hidden
+// folder, which is never taken from a link planted in its place.
+TEST_F(DataFiles, LocksStayOutOfThePlayersSight) {
+    const std::string sub = folder.file("data");
+    fs::create_directory(sub);
+    const auto at = [&sub](const std::string& name) { return (fs::path(sub) / name).string(); };
+    ASSERT_TRUE(CreateRankingFile(at("ZEPHRON.RNK")));
+    ASSERT_TRUE(CreatePlayerFile(at("PLAYER.DAT")));
+    ASSERT_TRUE(WriteSetting(at(kSettingsFileName), 3, "2"));
+    EXPECT_EQ(folderEntries(sub),
+              (std::vector<std::string>{kLockFolderName, "PLAYER.DAT", "ZEPHRON.INI", "ZEPHRON.RNK"}));
+    EXPECT_TRUE(fs::exists(LockPathFor(at("PLAYER.DAT"))));
+
+    const std::string other = folder.file("other");
+    fs::create_directory(other);
+    fs::create_directory(folder.file("elsewhere"));
+    fs::create_symlink(folder.file("elsewhere"), (fs::path(other) / kLockFolderName).string());
+    EXPECT_EQ(DataFileLock((fs::path(other) / "ZEPHRON.RNK").string()).status(), LockStatus::Failed);
+    EXPECT_TRUE(fs::is_empty(folder.file("elsewhere")));
+}
+
+// ZEPHRON.INI planted as a link to a file elsewhere: no setting is written through it, the
+// linked file keeps its bytes; a plain settings file is saved whole, its other slots kept.
+TEST_F(DataFiles, SettingsAreNeverWrittenThroughALink) {
+    const std::string victim = folder.file("victim.txt");
+    const Bytes kept{'k', 'e', 'e', 'p'};
+    writeAll(victim, kept);
+    const std::string odd = folder.file("odd");
+    fs::create_directory(odd);
+    const std::string linked = (fs::path(odd) / kSettingsFileName).string();
+    fs::create_symlink(victim, linked);
+    EXPECT_FALSE(WriteSetting(linked, 3, "2"));
+    EXPECT_FALSE(WriteRestartRecord(linked, RestartRecord::Default(4)));
+    Settings planted{odd, "test"};
+    planted.read();
+    EXPECT_EQ(readAll(victim), kept);
+    EXPECT_TRUE(fs::is_symlink(linked));
+
+    const std::string plain = folder.file("plain.ini");
+    ASSERT_TRUE(WriteSetting(plain, 5, "abc"));
+    ASSERT_TRUE(WriteSetting(plain, 2, "xy"));
+    EXPECT_EQ(fs::file_size(plain), 5 * kSettingsSlotSize);
+    const auto records = ReadSettingsRecords(plain);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[1].text, "xy");
+    EXPECT_EQ(records[4].text, "abc");
+}
+
 // The lock makes a second taker wait, and reports a lock file that cannot be made.
 TEST_F(DataFiles, LockIsExclusiveAcrossProgramsAndReportsFailures) {
     const std::string path = folder.file("ZEPHRON.RNK");
@@ -202,6 +250,7 @@ TEST_F(DataFiles, LockIsExclusiveAcrossProgramsAndReportsFailures) {
     }
     EXPECT_TRUE(DataFileLock(path).locked()) << "free again once released";
     // A link or a FIFO planted at the lock file's name is never used.
+    fs::create_directories(fs::path(LockPathFor(folder.file("PLAYER.DAT"))).parent_path());
     fs::create_symlink(folder.file("elsewhere"), LockPathFor(folder.file("PLAYER.DAT")));
     EXPECT_EQ(DataFileLock(folder.file("PLAYER.DAT")).status(), LockStatus::Failed);
     EXPECT_FALSE(fs::exists(folder.file("elsewhere")));
@@ -251,6 +300,81 @@ TEST_F(DataFiles, AFileOfTheWrongKindIsNeverRewritten) {
     EXPECT_EQ(readAll(ranking), rankingBytes);
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, ranking + "\n" + ReadStatusText(ReadStatus::TooLarge));
+}
+
+// The ranking path naming a pennant file, a personal record file or an empty file: none of them
+// is a ranking file by its structure, so each is named and left byte for byte as it was (the
+// personal file's slots once passed for damaged entries and were "repaired").
+TEST_F(DataFiles, OtherKindsOfFileTakenAsTheRankingAreNamedAndNeverWritten) {
+    const std::string sav = folder.file("LEAGUE.SAV");
+    pennant::PennantImage league;
+    pennant::PennantHeader header;
+    header.matchCount = 12;
+    header.matchesStarted = 12;
+    header.participantCount = '9';
+    league.setHeader(header);
+    for (int slot = 2; slot <= 2 + 9 + 12 * 9; ++slot) {
+        pennant::PennantEntry entry;
+        entry.matchNumber = static_cast<std::int16_t>(slot < 11 ? 0 : (slot - 11) / 9 + 1);
+        entry.playerCode = static_cast<std::int16_t>(slot % 9 + 1);
+        entry.played = '*';
+        entry.score = static_cast<std::int16_t>(slot * 7 % 900);
+        league.setEntry(slot, entry);
+    }
+    writeAll(sav, league.bytes());
+    records::PersonalRecordKeeper keeper(folder.path(), prompter);
+    for (int level = 1; level <= 10; ++level)
+        ASSERT_TRUE(keeper.CountGameStart("太郎", level));
+    const std::string rec = keeper.pathFor("太郎");
+    const std::string empty = folder.file("EMPTY.RNK");
+    writeAll(empty, Bytes{});
+
+    for (const std::string& path : {sav, rec, empty}) {
+        SCOPED_TRACE(path);
+        const Bytes before = readAll(path);
+        settings.write(setting::RankingPath, path);
+        prompter.shown.clear();
+        RankingBook book{settings, prompter, fileSet};
+        EXPECT_FALSE(book.load(RankingList::Ranking));
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_EQ(prompter.shown[0].text, path + "\n" + ReadStatusText(ReadStatus::WrongKind));
+        EXPECT_FALSE(book.save(RankingList::Ranking));
+        EXPECT_FALSE(MergeRankingFiles(path, {settings.allTimeRankingPath()}, prompter));
+        EXPECT_EQ(readAll(path), before);
+    }
+}
+
+// Whatever stands where a data file is to be made (a link to a device, a dangling link, a FIFO,
+// a folder) is left in place: a new file is made only where nothing is.
+TEST_F(DataFiles, NewDataFilesAreMadeOnlyWhereNothingIs) {
+    const std::string odd = folder.file("odd");
+    fs::create_directory(odd);
+    const auto at = [&odd](const std::string& name) { return (fs::path(odd) / name).string(); };
+    fs::create_symlink("/dev/zero", at("zero"));
+    fs::create_symlink(at("nowhere"), at("dangling"));
+    ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+    fs::create_directory(at("folder"));
+    for (const std::string name : {"zero", "dangling", "fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        const fs::file_type kind = fs::symlink_status(at(name)).type();
+        EXPECT_FALSE(CreateRankingFile(at(name)));
+        EXPECT_FALSE(CreatePlayerFile(at(name)));
+        EXPECT_EQ(fs::symlink_status(at(name)).type(), kind);
+    }
+    EXPECT_FALSE(fs::exists(at("nowhere")));
+    EXPECT_TRUE(CreateRankingFile(at("new.rnk")));
+    EXPECT_TRUE(CreatePlayerFile(at("new.dat")));
+    Bytes image;
+    EXPECT_EQ(ReadRankingFile(at("new.rnk"), image), ReadStatus::Ok);
+    EXPECT_EQ(ReadPlayerFile(at("new.dat"), image), ReadStatus::Ok);
+
+    // Loading names the device behind the link, as it names a FIFO.
+    settings.write(setting::RankingPath, at("zero"));
+    RankingBook book{settings, prompter, fileSet};
+    EXPECT_FALSE(book.load(RankingList::Ranking));
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].text, at("zero") + "\n" + ReadStatusText(ReadStatus::NotRegular));
+    EXPECT_TRUE(fs::is_symlink(at("zero")));
 }
 
 // FIFOs where data files, settings or a replay should be: nothing blocks, nothing is written.

@@ -82,6 +82,8 @@ TEST_F(EngineTest, TheRestartRuleEndsAHopelessGame) {
     ASSERT_TRUE(clock.runUntil([&] { return state().ballsLeft == 10; }, 2000));
     EXPECT_EQ(state().inputEnabled, 1);
     EXPECT_EQ(hooks.rankings, 1);  // the ranking step runs; it skips games with balls left itself
+    // Its unthrown balls could not be played back, so its replay is not offered for saving.
+    EXPECT_FALSE(state().allowed.saveReplay);
 }
 
 TEST_F(EngineTest, PlusKeySwitchesTheRestartRuleOffUntilTheNextGame) {

@@ -185,5 +185,56 @@ TEST_F(PennantMergeTest, AnUnfinishedFileStopsTheMergeBeforeAnythingIsWritten) {
     EXPECT_EQ(testing::FileBytes(base), before);
 }
 
+// Two finished leagues of the longest kind merge into a file longer than one league: it opens
+// again and takes a further merge. A merge that would pass what the reader opens is refused
+// before anything is written, and a longer file is refused unread.
+TEST_F(PennantMergeTest, EveryMergedFileOpensAgainAndOversizeIsRefusedFirst) {
+    const std::vector<int> codes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const auto league = [&](const std::string& name) {
+        std::vector<std::vector<PennantEntry>> matches;
+        for (int k = 1; k <= 70; ++k) {
+            std::vector<PennantEntry> match;
+            for (int i = 0; i < 10; ++i)
+                match.push_back(PlayedEntry(k, {codes[static_cast<std::size_t>(i)], 3, 10 * i, 10 - i}, 10));
+            matches.push_back(match);
+        }
+        const std::string path = folder.file(name);
+        WritePennant(path, SampleHeader(70), codes, matches);
+        return path;
+    };
+    const std::string a = league("A.sav");
+    const std::string b = league("B.sav");
+    const std::string base = folder.file("ALL.sav");
+    ASSERT_TRUE(MergePennantFiles(base, {a, b}, prompter));
+    PennantLoad load = ReadPennantFile(base);
+    ASSERT_TRUE(load.pennant) << load.error->text;
+    EXPECT_GT(testing::FileBytes(base).size(), kPennantFileMaxSize);
+    EXPECT_EQ(load.pennant->state.header.matchCount, 140);
+    ASSERT_TRUE(MergePennantFiles(base, {a}, prompter));
+    ASSERT_TRUE(ReadPennantFile(base).pennant);
+
+    // A statistics file a few records short of the bound takes no further league.
+    PennantImage full;
+    PennantHeader h = SampleHeader(0);
+    h.participantCount = '0';
+    full.setHeader(h);
+    full.setEntry(static_cast<int>(kMergedPennantMaxSlots) - 10, PennantEntry{});
+    const std::string nearlyFull = folder.file("FULL.sav");
+    ASSERT_TRUE(core::writeFileAtomically(nearlyFull, full.bytes()));
+    ASSERT_TRUE(ReadPennantFile(nearlyFull).pennant);
+    const core::Bytes before = testing::FileBytes(nearlyFull);
+    prompter.shown.clear();
+    EXPECT_FALSE(MergePennantFiles(nearlyFull, {a}, prompter));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("大きすぎます"), std::string::npos) << prompter.shown[0].text;
+    EXPECT_EQ(testing::FileBytes(nearlyFull), before);
+
+    full.setEntry(static_cast<int>(kMergedPennantMaxSlots) + 1, PennantEntry{});
+    ASSERT_TRUE(core::writeFileAtomically(nearlyFull, full.bytes()));
+    const PennantLoad tooLong = ReadPennantFile(nearlyFull);
+    ASSERT_TRUE(tooLong.error);
+    EXPECT_NE(tooLong.error->text.find(std::to_string(kMergedPennantMaxSlots)), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zephron::pennant

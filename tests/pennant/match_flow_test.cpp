@@ -127,6 +127,11 @@ TEST_F(MatchFlowTest, SkippedPlayerIsOfferedAgainWhenTheMatchResumes) {
     EXPECT_EQ(match.matchEntries()[1].score, kUnusedScore);
     match.gameFinished(game(3, 20));
     EXPECT_FALSE(match.ranked());
+    // Two games played: the third row of the live ranking is empty, with no "あと 0 点".
+    ASSERT_EQ(match.rankPanel().size(), 3u);
+    EXPECT_FALSE(match.rankPanel()[2].labelsShown);
+    EXPECT_FALSE(match.rankPanel()[2].grey);
+    EXPECT_EQ(match.rankPanel()[2].name, "");
     EXPECT_EQ(texts().back(), "第1試合終了/メインウィンドウに戻ってください");
     EXPECT_EQ(texts()[texts().size() - 2], "ペナントモード/次郎さんの番です");  // no winner
 

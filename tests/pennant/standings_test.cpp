@@ -1,6 +1,7 @@
 // The league table: figures from the file, titles and bottoms, the order, the counters.
 #include <gtest/gtest.h>
 
+#include "pennant/model/league_table.h"
 #include "pennant/model/pennant_main.h"
 #include "pennant/model/standings.h"
 #include "pennant_fixture.h"
@@ -213,6 +214,33 @@ TEST_F(PennantTableTest, OneParticipantWinsAndLosesEveryGame) {
     EXPECT_FALSE(o.skippedShown);
 }
 
+// "補正率" is shown while corrections would apply to a next match; a finished pennant has none,
+// so the per-player window and zppennant both show no percentages for it.
+TEST_F(PennantTableTest, CorrectionsShowOnlyWhileThereIsANextMatch) {
+    PennantHeader h = SampleHeader(2);
+    h.levelMode = '0';
+    h.levelHandicapOn = '1';
+    const std::vector<PennantEntry> first = {PlayedEntry(1, {1, 4, 300, 2}, 2),
+                                             PlayedEntry(1, {2, 4, 500, 1}, 2)};
+    const std::vector<PennantEntry> second = {PlayedEntry(2, {1, 4, 300, 1}, 2),
+                                              PlayedEntry(2, {2, 4, 100, 2}, 2)};
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        std::vector<std::vector<PennantEntry>> matches{first};
+        if (finished)
+            matches.push_back(second);
+        WritePennant(path, h, {1, 2}, matches);
+        PennantLoad load = ReadPennantFile(path);
+        ASSERT_TRUE(load.pennant);
+        const PennantOverview o = overview();
+        const auto percents = NextMatchCorrections(o, load.pennant->state);
+        EXPECT_EQ(percents.has_value(), !finished);
+        if (percents) {
+            EXPECT_EQ(percents->size(), o.standings.rows.size());
+        }
+    }
+}
+
 TEST_F(PennantTableTest, AnUnplayedGameKeepsThePennantOpen) {
     PennantEntry skipped = testing::NewMatchEntry(1, 2, 4);
     WritePennant(path, SampleHeader(2), {1, 2},
@@ -274,7 +302,13 @@ TEST_F(PennantTableTest, MergedFileCountsPlayersInOrderOfAppearanceAndLossesPerR
     EXPECT_EQ(o.participants, 3);
     EXPECT_EQ(o.completeMatches, 2);
     EXPECT_TRUE(o.over);
-    EXPECT_FALSE(o.champion);  // a statistics file names no champion
+    // Over as it stands, a statistics file names its leader as a finished pennant does.
+    ASSERT_TRUE(o.champion);
+    EXPECT_EQ(*o.champion, o.standings.rows.front().name + "さんの優勝です");
+    const std::vector<LeagueRow> table = LeagueTable(o, PennantHeader{});
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table.front()[static_cast<std::size_t>(LeagueColumn::Name)].colour, CellColour::Blue);
+    EXPECT_EQ(table.back()[static_cast<std::size_t>(LeagueColumn::Total)].colour, CellColour::Red);
     EXPECT_EQ(rowOf(o, 1).losses, 1);
     EXPECT_EQ(rowOf(o, 2).wins, 1);
     EXPECT_EQ(rowOf(o, 2).losses, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -368,6 +369,13 @@ TEST_F(PennantWindowsTest, TheListsNameTheirButtonAfterTheChosenMatch) {
     EXPECT_EQ(skip.windowTitle(), QStringLiteral("スキップされた試合の選択"));
     EXPECT_EQ(skip.actButton()->text(), QStringLiteral("第---試合を開始"));
     EXPECT_FALSE(skip.actButton()->isEnabled());
+    // Shown, the list takes the focus and a current row of its own: still no line chosen.
+    skip.show();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(skip.list(), &focusIn);
+    EXPECT_EQ(skip.list()->currentRow(), 0);
+    EXPECT_EQ(skip.actButton()->text(), QStringLiteral("第---試合を開始"));
+    EXPECT_FALSE(skip.actButton()->isEnabled());
     skip.list()->setCurrentRow(1);
     EXPECT_EQ(skip.actButton()->text(), QStringLiteral("第4試合を開始"));
     skip.actButton()->click();
@@ -375,6 +383,9 @@ TEST_F(PennantWindowsTest, TheListsNameTheirButtonAfterTheChosenMatch) {
 
     EndGameWindow results({{7, "20261213", "   7|2026/12/13|..."}});
     EXPECT_EQ(results.actButton()->text(), QStringLiteral("第---試合を見る"));
+    results.show();
+    QApplication::sendEvent(results.list(), &focusIn);
+    EXPECT_FALSE(results.actButton()->isEnabled());
     results.list()->setCurrentRow(0);
     EXPECT_EQ(results.actButton()->text(), QStringLiteral("第7試合を見る"));
 
@@ -488,6 +499,29 @@ TEST_F(PennantWindowsTest, ThePerPlayerWindowShowsTheChosenPlayer) {
     window.playerBox()->setCurrentIndex(1);
     EXPECT_EQ(asked.back(), 3);
     EXPECT_EQ(window.cell(3, 0)->text(), QStringLiteral("1"));
+}
+
+// "三 冠 王" blinks in its own room: nothing below it moves.
+TEST_F(PennantWindowsTest, TheBlinkingCrownMovesNothing) {
+    LKojinWindow window({{2, "太郎"}}, [](int) {
+        KojinView view;
+        view.crown = "三 冠 王";
+        view.crownIsPositive = true;
+        return view;
+    });
+    window.show();
+    QPushButton* close = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("閉じる"))
+            close = b;
+    }
+    ASSERT_NE(close, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.crownLabel()->isVisible());
+    const QPoint before = close->mapTo(&window, QPoint(0, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.crownLabel()->isVisible(), 5000);
+    QApplication::processEvents();
+    EXPECT_EQ(close->mapTo(&window, QPoint(0, 0)), before);
 }
 
 }  // namespace

@@ -137,6 +137,35 @@ TEST_F(FtpTest, AHostileListWritesNothingOutsideTheProgramFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), before);
 }
 
+// A server announcing a 10 GB list, or serving a pitcher file far bigger than a pitcher: each
+// download is cut at the size its format allows and leaves nothing in the program folder.
+TEST_F(FtpTest, DownloadsAreCutAtTheSizeTheirFormatAllowsAndLeaveNothing) {
+    const fs::path list = serverRoot.path / "zephron" / "pitfile" / "op.dat";
+    writeFile(list, "");
+    fs::resize_file(list, std::uintmax_t{10} << 30);
+    internet::CurlFileTransfer transfer(endpoint(server_->port()));
+    PitcherListFlow flow(transfer, prompter, programFolder.path.string());
+    // Reached, but nothing kept: the list shows no pitcher, as for a list missing on the server.
+    EXPECT_TRUE(flow.load());
+    EXPECT_EQ(flow.rows().size(), static_cast<std::size_t>(kListHeadingRows));
+    EXPECT_FALSE(fs::exists(programFolder.file("op.dat")));
+
+    const std::string smallList = "1,a,p,c,big.PIT\n";
+    publish("op.dat", smallList);
+    publish("big.PIT", std::string(std::size_t{1} << 20, 'x'));
+    ASSERT_TRUE(flow.load());
+    EXPECT_FALSE(flow.downloadAndPlay(2));
+    EXPECT_FALSE(fs::exists(programFolder.file("big.PIT")));
+
+    // At its bound exactly, a file arrives whole.
+    const std::string exact = programFolder.file("exact.dat");
+    EXPECT_TRUE(transfer.FtpDownloadUpTo("/zephron/pitfile/op.dat", exact, smallList.size()));
+    EXPECT_EQ(zephron::testing::readTextFile(exact), smallList);
+    const std::string over = programFolder.file("over.dat");
+    EXPECT_TRUE(transfer.FtpDownloadUpTo("/zephron/pitfile/op.dat", over, smallList.size() - 1));
+    EXPECT_FALSE(fs::exists(over));
+}
+
 TEST_F(FtpTest, AnUploadStoresTheFileByteForByte) {
     fs::create_directories(serverRoot.path / "zephron" / "cgi-bin" / "rpyin");
     std::string bytes(516, '\0');

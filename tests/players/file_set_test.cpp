@@ -87,11 +87,48 @@ TEST_F(FileSetTest, TheFileDialogsStartAtTheFileOrAtTheDefaultInTheProgramFolder
 
 TEST_F(FileSetTest, APathTheSettingsCannotHoldKeepsTheDialogOpen) {
     FileSetModel model(FileSetMode::Ranking, settings, prompter);
-    model.choose(DataFile::Ranking, folder.file(std::string(200, 'x') + ".rnk"));
-    EXPECT_FALSE(model.ok());
+    const std::string before = model.path(DataFile::Ranking);
+    // Refused where it is chosen: the label keeps its path.
+    EXPECT_FALSE(model.choose(DataFile::Ranking, folder.file(std::string(200, 'x') + ".rnk")));
+    EXPECT_EQ(model.path(DataFile::Ranking), before);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].title, "ファイル設定エラー");
+    EXPECT_EQ(prompter.shown[0].title, "ファイル指定エラー");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    // A settings file that cannot be written keeps the dialog open at OK.
+    fs::create_directory(settings.path());
+    EXPECT_FALSE(model.ok());
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].title, "ファイル設定エラー");
+}
+
+// A program folder deep enough that its files' full paths pass a settings record: a file inside
+// it is stored relative to it and comes back whole at the next start; one outside is refused
+// in the dialog. No path is ever cut.
+TEST_F(FileSetTest, LongPathsInsideTheProgramFolderAreStoredRelativeToIt) {
+    const std::string deep = (fs::path(folder.path()) / std::string(60, 'd') / std::string(60, 'e')).string();
+    fs::create_directories(deep);
+    Settings longSettings{deep, "test"};
+    longSettings.read();
+    const std::string inside = (fs::path(deep) / "sub" / "MINE.RNK").string();
+    ASSERT_GT(inside.size(), kSettingsMaxTextBytes);
+    EXPECT_EQ(longSettings.rankingPath(), (fs::path(deep) / "ZEPHRON.RNK").string()) << "the default too";
+
+    FileSetModel model(FileSetMode::All, longSettings, prompter);
+    EXPECT_TRUE(model.choose(DataFile::Ranking, inside));
+    const std::string outside = (fs::path(folder.path()) / std::string(130, 'o') / "X.DAT").string();
+    EXPECT_FALSE(model.choose(DataFile::Player, outside));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "ファイル指定エラー");
+    EXPECT_TRUE(model.ok());
+    EXPECT_EQ(longSettings.rankingPath(), inside);
+
+    const auto records = ReadSettingsRecords(longSettings.path());
+    ASSERT_GE(records.size(), static_cast<std::size_t>(setting::RankingPath));
+    EXPECT_EQ(records[setting::RankingPath - 1].text, "sub/MINE.RNK");
+    Settings again{deep, "test"};
+    again.read();
+    EXPECT_EQ(again.rankingPath(), inside);
+    EXPECT_EQ(again.playerFilePath(), (fs::path(deep) / "PLAYER.DAT").string());
 }
 
 }  // namespace

@@ -67,7 +67,25 @@ class RankingStepTest : public PlayersTest {
         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
     }
 
+    // Another copy of the game on the same files ranks a game of its own at `level` while our
+    // name entry is open (once); `around` runs before and after its save.
+    void anotherProgramRanksDuringNameEntry(int level, std::function<void(bool saved)> around) {
+        ui.duringNameEntry = [this, level, around, once = false]() mutable {
+            if (once)
+                return;
+            once = true;
+            around(false);
+            RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
+            other.rankCurrentGame(game(level, 900, "他人"), theirs, markedReplay(9), otherUi);
+            around(true);
+        };
+    }
+
     RankingBook book{settings, prompter, fileSet};
+    ScriptedFileSet otherFileSet{settings};
+    ScriptedPrompter otherPrompter;
+    RankingBook other{settings, otherPrompter, otherFileSet};
+    HeadlessRankingUi otherUi;
     ScriptedRankingUi ui;
     RankingEntry current;
     ReplayRecord replay = markedReplay(4321);
@@ -221,20 +239,12 @@ TEST_F(RankingStepTest, APennantGameWithScoreHandicapIsRankedWithoutIt) {
 
 TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContents) {
     writeBoth(emptyTable());
-    ScriptedFileSet otherFileSet{settings};
-    ScriptedPrompter otherPrompter;
-    RankingBook other{settings, otherPrompter, otherFileSet};
-    HeadlessRankingUi otherUi;
-    bool once = false;
-    ui.duringNameEntry = [&] {
-        if (once)
+    anotherProgramRanksDuringNameEntry(6, [this](bool saved) {
+        if (!saved)
             return;
-        once = true;
-        RankingEntry theirs = playedEntry(std::vector<int>(10, 90));
-        other.rankCurrentGame(game(6, 900, "他人"), theirs, markedReplay(9), otherUi);
         touchLater(settings.rankingPath());
         touchLater(settings.allTimeRankingPath());
-    };
+    });
     ui.names = {"一回目", "二回目"};
 
     const RankingStepResult result = rank(game(6, 400));
@@ -253,6 +263,31 @@ TEST_F(RankingStepTest, AFileChangedByAnotherProgramIsRankedAgainOnItsNewContent
         EXPECT_EQ(t.replay(6, 1), markedReplay(9));
         EXPECT_EQ(t.entry(6, 2).entryName, "二回目");
         EXPECT_EQ(t.entry(6, 3), EmptyRankingEntry());
+    }
+}
+
+// On a file system with a coarse clock (a FAT drive, a network share) another program's save
+// can keep the time and the size: it is still seen, and neither game is lost.
+TEST_F(RankingStepTest, AnotherProgramsSaveThatKeepsTimeAndSizeIsStillSeen) {
+    writeBoth(emptyTable());
+    std::vector<std::pair<fs::path, fs::file_time_type>> times;
+    anotherProgramRanksDuringNameEntry(3, [&](bool saved) {
+        if (!saved) {
+            for (const std::string& path : {settings.rankingPath(), settings.allTimeRankingPath()})
+                times.emplace_back(path, fs::last_write_time(path));
+            return;
+        }
+        for (const auto& [path, time] : times) {
+            ASSERT_EQ(fs::file_size(path), kRankingFileSize);
+            fs::last_write_time(path, time);
+        }
+    });
+    const RankingStepResult result = rank(game(3, 400));
+    EXPECT_EQ(result.redone, 1);
+    for (RankingList list : {RankingList::Ranking, RankingList::AllTime}) {
+        const RankingTable t = stored(list);
+        EXPECT_EQ(t.entry(3, 1).entryName, "他人");
+        EXPECT_EQ(t.entry(3, 2).entryName, "太郎");
     }
 }
 

@@ -1,6 +1,11 @@
 // The player windows forward their boxes and list to the models and show what changed.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
+#include "players/ui/file_merge_window.h"
+#include "players/ui/file_set_window.h"
 #include "players/ui/player_select_window.h"
 #include "players/ui/player_window.h"
 #include "players_fixture.h"
@@ -15,6 +20,36 @@ class PlayerWindowsTest : public PlayersTest {
     void SetUp() override { ASSERT_TRUE(CreatePlayerFile(settings.playerFilePath())); }
     PlayerRoster roster{settings, prompter, fileSet};
 };
+
+// "プレイヤー登録", "ファイルの設定" and the merge window each have "ヘルプ" for their topic;
+// it is disabled when the help is not installed.
+TEST_F(PlayerWindowsTest, TheFileAndPlayerDialogsHaveTheirHelpButton) {
+    const QDir help(QString::fromStdString(folder.file("help")));
+    ASSERT_TRUE(help.mkpath(QStringLiteral(".")));
+    for (int topic : {19, 20, 33, 62}) {
+        QFile page(help.filePath(QStringLiteral("topic-%1.html").arg(topic)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    const auto helpOf = [](const QWidget& w) { return w.findChild<QPushButton*>(QStringLiteral("cmdHelp")); };
+
+    PlayerDialogModel entryModel(roster, prompter);
+    players::PlayerWindow entry(
+        entryModel, QString::fromStdString(folder.path()), [] {}, nullptr,
+        help.filePath(QStringLiteral("topic-19.html")));
+    FileSetModel setModel(FileSetMode::All, settings, prompter);
+    players::FileSetWindow fileSetWindow(setModel, help.filePath(QStringLiteral("topic-20.html")));
+    FileMergeModel mergeModel(MergeKind::Ranking, settings, prompter, nullptr);
+    players::FileMergeWindow merge(mergeModel, help.path());
+    for (const QWidget* w : std::initializer_list<const QWidget*>{&entry, &fileSetWindow, &merge}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_NE(helpOf(*w), nullptr);
+        EXPECT_EQ(helpOf(*w)->text(), QStringLiteral("ヘルプ"));
+        EXPECT_TRUE(helpOf(*w)->isEnabled());
+    }
+    players::FileSetWindow withoutHelp(setModel, QString::fromStdString(folder.file("none.html")));
+    ASSERT_NE(helpOf(withoutHelp), nullptr);
+    EXPECT_FALSE(helpOf(withoutHelp)->isEnabled());
+}
 
 TEST_F(PlayerWindowsTest, RegisteringChangingAndSelectingReachTheFileAndTheMainWindow) {
     PlayerDialogModel model(roster, prompter);

@@ -41,7 +41,8 @@ for i in $(seq 1 40); do
   for j in $(seq 1 25); do window_shown --name 'ランクイン' && break 2; sleep 0.1; done
 done
 r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
-xdotool type --delay 80 Taro; xdotool key Return
+# Keys in its first half second are taken for a late swing and do not edit the name.
+sleep 0.7; xdotool type --delay 80 Taro; xdotool key Return
 k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window after the game"
 sleep 0.5; "$grab" "$out/players-ranking-window.png"
 xdotool key Escape

@@ -159,7 +159,17 @@ TEST_F(RankingWindowTest, RankButtonsOpenSwitchAndCloseTheDetailPanel) {
     EXPECT_EQ(w->layoutMode(), RankLayout::Middle);
     EXPECT_EQ(engine.state().gameMode, ModeIndividual);
     EXPECT_EQ(w->cell("ten", 1)->text(), QStringLiteral("0"));
-    // The same button again closes the panel.
+    // The same button again closes the panel; opening the panel moves no rank button, so a
+    // second click lands on the same one.
+    const auto placeOf = [&w](int rank) {
+        QApplication::processEvents();
+        return w->rankButton(rank)->mapTo(w.get(), QPoint(0, 0));
+    };
+    const QPoint open = placeOf(2);
+    w->rankButton(2)->click();
+    EXPECT_EQ(placeOf(2), open);
+    w->rankButton(2)->click();
+    EXPECT_EQ(placeOf(2), open);
     w->rankButton(2)->click();
     EXPECT_EQ(w->layoutMode(), RankLayout::Narrow);
     EXPECT_FALSE(w->detailRank().has_value());

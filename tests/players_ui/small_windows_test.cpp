@@ -1,4 +1,6 @@
 // The smaller windows: what they add to their models (visibility, keys, forwarding).
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +40,24 @@ TEST(RankInWindowTest, ShowsOnlyTheLinesOfTheListsEnteredAndHandsBackTheTrimmedN
     EXPECT_EQ(w.name(), "花子");
     w.nameBox()->setText(QStringLiteral("abcdefg"));
     EXPECT_EQ(w.name(), "abcde");
+}
+
+// The swing key of the last ball pressed a little late, or still held, lands in the name box
+// as it opens: it does not blank the name. Keys pressed after that moment edit as usual.
+TEST(RankInWindowTest, ALateOrHeldSwingKeyLeavesTheNameAlone) {
+    players::RankInWindow w(RankInNotice{1, 1, "太郎"});
+    w.show();
+    QTest::keyClick(w.nameBox(), Qt::Key_Space);
+    QTest::keyClick(w.nameBox(), Qt::Key_Z);
+    EXPECT_EQ(w.nameBox()->text(), QStringLiteral("太郎"));
+    QTRY_VERIFY_WITH_TIMEOUT((QTest::keyClick(w.nameBox(), Qt::Key_X), w.nameBox()->text() == "x"), 5000);
+    // A key held since before the dialog opened only repeats: still nothing typed.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(w.nameBox(), &repeat);
+    EXPECT_EQ(w.nameBox()->text(), QStringLiteral("x"));
+    QTest::keyClick(w.nameBox(), Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.name(), "x");
 }
 
 TEST(RankInWindowTest, TheInternetRankingButtonWorksOnlyWhenTheProgramHasIt) {

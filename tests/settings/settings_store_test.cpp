@@ -452,21 +452,28 @@ TEST_F(SettingsStore, AFolderThatCannotHoldTheFileStillGivesDefaults) {
     EXPECT_EQ(settings.opponentListPath(), temp.file("no-such-folder/IPADRS.DAT"));
 }
 
-TEST_F(SettingsStore, PathsTooLongForTheirSlotAreUsedButNotStored) {
-    // 130 characters of folder name: no default path fits in a 128-byte slot.
+TEST_F(SettingsStore, PathsTooLongForTheirSlotAreStoredRelativeToTheProgramFolder) {
+    // 130 characters of folder name: no default path fits in a 128-byte slot as a whole.
     const std::string folder = temp.file(std::string(130, 'f'));
     std::filesystem::create_directory(folder);
     Settings settings(folder, kVersion);
     const SettingsReadResult result = settings.read();
-    EXPECT_FALSE(result.allDefaultsStored);
+    EXPECT_TRUE(result.allDefaultsStored);
     EXPECT_EQ(settings.rankingPath(), folder + "/ZEPHRON.RNK");
 
     const Bytes file = ReadBytes(settings.path());
     ASSERT_EQ(file.size(), 35u * 128);
-    for (int key : {1, 6, 8, 9, 22, 26})
-        EXPECT_EQ(SlotOf(file, key), Bytes(128, 0)) << key;  // never a cut-off path
+    EXPECT_EQ(SlotOf(file, 1), TextSlot(1, "ZEPHRON.RNK"));  // never a cut-off path
+    EXPECT_EQ(SlotOf(file, 8), TextSlot(8, "PLAYER.DAT"));
     EXPECT_EQ(SlotOf(file, 23), TextSlot(23, "VIS000"));
     EXPECT_EQ(SlotOf(file, 35), TextSlot(35, "1"));
+    // Read again, they are whole paths in the program folder; one outside it cannot be stored.
+    Settings again(folder, kVersion);
+    again.read();
+    EXPECT_EQ(again.rankingPath(), folder + "/ZEPHRON.RNK");
+    EXPECT_EQ(again.playerFilePath(), folder + "/PLAYER.DAT");
+    EXPECT_FALSE(again.write(setting::RankingPath, temp.file(std::string(130, 'o') + "/X.RNK")));
+    EXPECT_EQ(again.rankingPath(), folder + "/ZEPHRON.RNK");
 }
 
 }  // namespace

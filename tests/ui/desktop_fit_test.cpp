@@ -1,12 +1,16 @@
 // What a player of today expects of the desktop: Qt's own dialogs in Japanese, and a zoom
 // choice kept outside the game's settings file that scales the next start.
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "kit/display_zoom.h"
 #include "kit/japanese_qt.h"
+#include "kit/window_placement.h"
 #include "window_fixture.h"
 
 namespace zephron::ui {
@@ -28,6 +32,40 @@ TEST(JapaneseQtTexts, MessageBoxAndFileDialogSpeakJapanese) {
     for (const QPushButton* b : dialog.findChildren<QPushButton*>())
         texts << b->text();
     EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("キャンセル"))) << texts.join(' ').toStdString();
+    // The type column of the file list names a folder in Japanese too.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("フォルダー"));
+}
+
+// Side windows (the ranking with its panel, the per-ball list) open beside the main window
+// within the screen's available area, so the play field and a replayed ball stay in sight.
+TEST(SideWindows, OpenBesideTheMainWindowWithinTheScreen) {
+    QWidget main;
+    const QRect area = main.screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect mainAt;
+        QSize side;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(area.topLeft(), QSize(300, 200)), QSize(250, 150),
+         area.topLeft() + QPoint(300, 0)},
+        {"room on the left only", QRect(area.topRight() - QPoint(299, 0), QSize(300, 200)), QSize(250, 150),
+         area.topRight() - QPoint(299 + 250, 0)},
+        {"room below only", QRect(area.topLeft(), QSize(area.width(), 200)), QSize(250, 150),
+         area.topLeft() + QPoint(0, 200)},
+        {"no room anywhere: kept on the screen", QRect(area.topLeft(), area.size()), QSize(250, 150),
+         QPoint(area.right() + 1 - 250, area.top())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.setGeometry(c.mainAt);
+        QWidget side;
+        side.resize(c.side);
+        kit::PlaceBeside(&side, &main);
+        EXPECT_EQ(side.pos(), c.expected);
+        EXPECT_TRUE(area.contains(QRect(side.pos(), c.side)));
+    }
 }
 
 TEST_F(WindowTest, ZoomChoiceIsKeptOutsideTheSettingsFileForTheNextStart) {

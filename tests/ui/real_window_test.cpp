@@ -214,10 +214,8 @@ TEST(Install, PutsTheProgramItsDataAMenuEntryAndAnIcon) {
         EXPECT_EQ(std::system(("desktop-file-validate '" + entry.string() + "'").c_str()), 0);
     }
     if (onPath("appstreamcli")) {
-        // The game's id is its program and desktop file name, not a reversed domain name.
-        const std::string validate =
-            "appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info '" +
-            metainfo.string() + "' >/dev/null";
+        // Validated as software centres do, with no warning let through.
+        const std::string validate = "appstreamcli validate --no-net '" + metainfo.string() + "' >/dev/null";
         EXPECT_EQ(std::system(validate.c_str()), 0);
     }
     if (onPath("xmllint")) {

@@ -32,15 +32,11 @@ PennantReport ReportPennant(const pennant::LoadedPennant& pennant, const pennant
     PennantReport report;
     report.overview = pennant::BuildOverview(pennant, players);
     report.titlePointsOn = pennant.state.header.titlePointsOn == '1';
-    report.correctionActive =
-        report.overview.nextMatchButton.has_value() && pennant::CorrectionsActive(pennant.state);
-    if (report.correctionActive) {
-        std::vector<int> winPoints;
-        for (const StandingRow& row : report.overview.standings.rows)
-            winPoints.push_back(row.winPoints);
-        report.correctionPercent = pennant::CorrectionPercents(winPoints, report.overview.completeMatches,
-                                                               pennant.state.header.correctionWidth);
-    }
+    // The same rule as the per-player window's "補正率".
+    const auto percents = pennant::NextMatchCorrections(report.overview, pennant.state);
+    report.correctionActive = percents.has_value();
+    if (percents)
+        report.correctionPercent = *percents;
     report.results = pennant::ResultsList(pennant.image, players);
     return report;
 }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,8 @@ size_t onReply(char* data, size_t size, size_t count, void* user) {
 // existing file.
 struct LocalFile {
     std::string path;
+    std::uint64_t maxBytes = UINT64_MAX;
+    std::uint64_t written = 0;
     std::FILE* out = nullptr;
     bool created = false;
     bool refused = false;
@@ -79,9 +82,15 @@ struct LocalFile {
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* file = static_cast<LocalFile*>(user);
+    const size_t n = size * count;
+    // Past the bound of its format the stream is cut at once, whatever the server announced.
+    if (n > file->maxBytes - file->written)
+        return 0;
     if (file->out == nullptr && (file->refused || !file->open()))
         return 0;  // ends the transfer
-    return std::fwrite(data, size, count, file->out) * size;
+    const size_t done = std::fwrite(data, 1, n, file->out);
+    file->written += done;
+    return done;
 }
 
 size_t onRead(char* data, size_t size, size_t count, void* user) {
@@ -130,12 +139,13 @@ std::string CurlFileTransfer::urlFor(const std::string& remotePath) const {
 }
 
 CurlFileTransfer::Attempt CurlFileTransfer::downloadOnce(const std::string& remotePath,
-                                                         const std::string& localPath) {
+                                                         const std::string& localPath,
+                                                         std::uint64_t maxBytes) {
     Handle curl = newHandle();
     if (!curl)
         return Attempt::Refused;
     Session session;
-    LocalFile file{localPath};
+    LocalFile file{localPath, maxBytes};
     // An existing file stays as it is: the transfer then moves nothing.
     file.refused = core::fileExists(localPath);
     const std::string url = urlFor(remotePath);
@@ -145,6 +155,9 @@ CurlFileTransfer::Attempt CurlFileTransfer::downloadOnce(const std::string& remo
     curl_easy_setopt(curl.get(), CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeouts_.dataMs));
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, wholeSeconds(timeouts_.dataMs));
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.totalMs));
+    if (maxBytes < static_cast<std::uint64_t>(INT64_MAX))  // a size the server announces ends it early
+        curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &file);
     const CURLcode result = curl_easy_perform(curl.get());
@@ -176,10 +189,15 @@ CurlFileTransfer::Attempt CurlFileTransfer::downloadOnce(const std::string& remo
 }
 
 bool CurlFileTransfer::FtpDownload(const std::string& remotePath, const std::string& localPath) {
+    return FtpDownloadUpTo(remotePath, localPath, UINT64_MAX);
+}
+
+bool CurlFileTransfer::FtpDownloadUpTo(const std::string& remotePath, const std::string& localPath,
+                                       std::uint64_t maxBytes) {
     if (endpoint_.host.empty())
         return false;
     for (int attempt = 0;; ++attempt) {
-        const Attempt a = downloadOnce(remotePath, localPath);
+        const Attempt a = downloadOnce(remotePath, localPath, maxBytes);
         if (a == Attempt::Connected)
             return true;
         if (a == Attempt::Refused || attempt >= timeouts_.connectRetries)

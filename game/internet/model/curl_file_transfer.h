@@ -12,13 +12,15 @@ class CurlFileTransfer final : public FileTransfer {
 
     bool FtpDownload(const std::string& remotePath, const std::string& localPath) override;
     bool FtpUpload(const std::string& remotePath, const std::string& localPath) override;
+    bool FtpDownloadUpTo(const std::string& remotePath, const std::string& localPath,
+                         std::uint64_t maxBytes) override;
 
     // "ftp://host:port/%2F…": the absolute remote path, each part escaped.
     std::string urlFor(const std::string& remotePath) const;
 
   private:
     enum class Attempt { Connected, Unreachable, Refused };
-    Attempt downloadOnce(const std::string& remotePath, const std::string& localPath);
+    Attempt downloadOnce(const std::string& remotePath, const std::string& localPath, std::uint64_t maxBytes);
 
     FtpEndpoint endpoint_;
     FtpTimeouts timeouts_;

@@ -26,6 +26,7 @@ struct FtpTimeouts {
     int retryBackOffMs = 1000;
     int responseMs = 1000;  // control channel: each reply of the server
     int dataMs = 1000;      // data channel: a stall this long ends the transfer
+    int totalMs = 20000;    // a whole transfer, however steadily the server streams
 };
 
 // Calls `f` with each "key=value" line of the settings file's text, trimmed; blank lines and

@@ -107,13 +107,14 @@ NoticesContent LoadNotices(FileTransfer& transfer, const std::string& folder, in
     const char* remote[] = {"/kougif/1.gif", "/kougif/2.gif", "/kougif/3.gif", "/kougif/url.txt",
                             "/kougif/kou.txt"};
     for (int k = 0; k < 4 && connected; ++k)
-        connected = transfer.FtpDownload(remote[k], local[k]);
+        connected = transfer.FtpDownloadUpTo(remote[k], local[k],
+                                             k < kNoticeSlots ? kNoticePictureMaxBytes : kTextFileLimit);
     if (connected) {
         if (const auto items = itemsOf(local[3])) {
             for (std::size_t k = 0; k < items->size(); ++k)
                 content.addresses[k] = (*items)[k];
         }
-        if (transfer.FtpDownload(remote[4], local[4])) {
+        if (transfer.FtpDownloadUpTo(remote[4], local[4], kTextFileLimit)) {
             if (const auto items = itemsOf(local[4])) {
                 for (std::size_t k = 0; k < items->size(); ++k)
                     content.texts[k] = (*items)[k];

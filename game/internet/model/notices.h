@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace zephron::internet {
 
 constexpr int kNoticeSlots = 3;
+// The most of each notice picture that is downloaded: a banner is a few kilobytes; a bigger
+// file is cut and nothing of it kept.
+constexpr std::uint64_t kNoticePictureMaxBytes = 2 * 1024 * 1024;
 constexpr const char* kDefaultNoticeText = "広告募集中！ここにコメントも入れることが出来ます";
 constexpr const char* kAdvertisingPagePath = "zephron/koukoku.html";
 

@@ -107,7 +107,8 @@ std::vector<LeagueRow> LeagueTable(const PennantOverview& overview, const Pennan
         if (perPlayer)
             ColourByTitle(cell(LeagueColumn::AverageLevel), r.title.state(TitleKind::AverageLevel), false);
 
-        if (overview.over && !overview.merged) {
+        // A merged statistics file is over as it stands: its leaders are coloured too.
+        if (overview.over) {
             const bool first = i == 0;
             const bool last = i + 1 == rows.size();
             if (first || last) {

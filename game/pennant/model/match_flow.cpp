@@ -107,9 +107,13 @@ void PennantMatch::UpdateLiveRanking(int ballsToCome) {
     for (int r = 0; r < p; ++r) {
         RankPanelRow& row = panel_[static_cast<std::size_t>(r)];
         row.visible = true;
-        row.grey = r < shownRows;
+        // A row past the played games (a skipped player's) stays empty: no name, no difference.
+        const bool used = r < shownRows && r < static_cast<int>(live_.size());
+        row.grey = used;
         row.current = false;
-        row.labelsShown = r < shownRows;
+        row.labelsShown = used;
+        if (!used)
+            row.name.clear();
         row.difference = 0;
         if (currentBatter_ && r < shownRows && r < static_cast<int>(live_.size())) {
             row.name = players_.nameOf(live_[static_cast<std::size_t>(r)].playerCode);

@@ -207,12 +207,19 @@ PennantLoad fail(const std::string& path, const std::string& why) {
 
 PennantLoad ReadPennantFile(const std::string& path) {
     core::Bytes bytes;
-    const core::ReadStatus status = core::readDataFile(path, bytes, kPennantFileMaxSize);
-    if (status == core::ReadStatus::TooLarge)
-        return fail(path, "ペナントデータファイルではありません（" + std::to_string(kPennantMaxSlots) +
+    const core::ReadStatus status = core::readDataFile(path, bytes, kMergedPennantFileMaxSize);
+    const auto tooLarge = [&path](std::size_t slots) {
+        return fail(path, "ペナントデータファイルではありません（" + std::to_string(slots) +
                               "レコードを超えています）");
+    };
+    if (status == core::ReadStatus::TooLarge)
+        return tooLarge(kMergedPennantMaxSlots);
     if (status != core::ReadStatus::Ok)
         return fail(path, "ペナントデータファイルを読み込めません（" + core::ReadStatusText(status) + "）");
+    // Only a merged statistics file is longer than the longest league.
+    if (bytes.size() > kPennantFileMaxSize &&
+        DecodeHeader(bytes.data(), bytes.size()).participantCount != '0')
+        return tooLarge(kPennantMaxSlots);
     return CheckPennantBytes(path, std::move(bytes));
 }
 

@@ -19,6 +19,11 @@ constexpr int kMaxParticipants = 10;
 // The most slots a pennant file holds (header, roster and every match of the longest league).
 constexpr std::size_t kPennantMaxSlots = 1361;
 constexpr std::size_t kPennantFileMaxSize = kPennantMaxSlots * kPennantSlotSize;
+// A merged statistics file (participant count '0') gathers whole pennants: it may hold as many
+// slots as 32 of the longest leagues. The merge refuses to grow a file past this, so every file
+// it writes can be opened again; anything bigger is refused unread.
+constexpr std::size_t kMergedPennantMaxSlots = 32 * kPennantMaxSlots;
+constexpr std::size_t kMergedPennantFileMaxSize = kMergedPennantMaxSlots * kPennantSlotSize;
 constexpr int kTitleKinds = 12;
 inline constexpr char kDefaultPennantFileName[] = "ZEPHRON.SAV";
 inline constexpr char kNoDate[] = "00000000";

@@ -91,6 +91,16 @@ bool MergePennantFiles(const std::string& basePath, const std::vector<std::strin
             return false;
         sources.push_back(std::move(*source));
     }
+    // Checked before anything is written: the merged file must be one the game can open again.
+    std::size_t slots = static_cast<std::size_t>(base.entrySlotCount()) + 1;
+    for (const PennantImage& source : sources)
+        slots += static_cast<std::size_t>(source.entrySlotCount());
+    if (slots > kMergedPennantMaxSlots) {
+        report(prompter, kErrorTitle,
+               basePath + "\nマージ後のペナントデータファイルが大きすぎます（" +
+                   std::to_string(kMergedPennantMaxSlots) + "レコードを超えます）");
+        return false;
+    }
     for (const PennantImage& source : sources) {
         PennantHeader h = base.header();
         const PennantHeader added = source.header();

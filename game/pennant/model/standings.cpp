@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "pennant/model/lottery.h"
 #include "players/model/player_file.h"
 
 namespace zephron::pennant {
@@ -366,6 +367,16 @@ bool IsPennantOver(const LoadedPennant& pennant) {
     return true;
 }
 
+std::optional<std::vector<int>> NextMatchCorrections(const PennantOverview& overview,
+                                                     const PennantState& state) {
+    if (!overview.nextMatchButton || state.isMerged() || !CorrectionsActive(state))
+        return std::nullopt;
+    std::vector<int> winPoints;
+    for (const StandingRow& row : overview.standings.rows)
+        winPoints.push_back(row.winPoints);
+    return CorrectionPercents(winPoints, overview.completeMatches, state.header.correctionWidth);
+}
+
 PennantOverview BuildOverview(const LoadedPennant& pennant, const PlayerDirectory& players) {
     PennantOverview o;
     const PennantHeader& h = pennant.state.header;
@@ -385,7 +396,7 @@ PennantOverview BuildOverview(const LoadedPennant& pennant, const PlayerDirector
         o.skippedShown = false;
         o.skippedEnabled = false;
         o.handicapShown = true;
-        if (!o.merged && !o.standings.rows.empty())
+        if (!o.standings.rows.empty())
             o.champion = o.standings.rows.front().name + "さんの優勝です";
     }
     return o;

@@ -115,6 +115,11 @@ struct PennantOverview {
     Standings standings;
 };
 PennantOverview BuildOverview(const LoadedPennant& pennant, const PlayerDirectory& players);
+
+// "補正率": each standings row's correction percentage when corrections would be active for the
+// next match; none for a pennant with no next match (finished, or a merged statistics file).
+std::optional<std::vector<int>> NextMatchCorrections(const PennantOverview& overview,
+                                                     const PennantState& state);
 // Complete matches: groups of P entries from slot P + 2 whose entries are all played.
 int CountCompleteMatches(const LoadedPennant& pennant);
 // Whether the pennant has been played to its end.

@@ -235,8 +235,10 @@ void LegueWindow::render() {
     enable("titleKinds", e.titleKinds);
     enable("freeHandicap", e.freeHandicap);
     enable("optHandyMemo", e.memoPaste);
-    lstFreeHandy_->setStyleSheet(e.freeListWhite ? QStringLiteral("background-color: #ffffff;")
-                                                 : QStringLiteral("background-color: #c0c0c0;"));
+    // On the grey of a list not in use the text stays dark enough to read ("komento.txtがありません").
+    lstFreeHandy_->setStyleSheet(e.freeListWhite
+                                     ? QStringLiteral("background-color: #ffffff;")
+                                     : QStringLiteral("background-color: #c0c0c0; color: #303030;"));
     enable("optFuriwake", e.levelSplit);
     enable("levels", e.levels);
     enable("optHandy", e.levelHandicap);

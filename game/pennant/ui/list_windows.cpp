@@ -33,13 +33,20 @@ LineListDialog::LineListDialog(const QString& title, const QString& header, cons
     buttons->addWidget(act_);
     buttons->addWidget(back_);
     layout->addLayout(buttons);
-    connect(list_, &QListWidget::currentRowChanged, this, &LineListDialog::choose);
+    // Only a line the player chose names the button: the list takes a current row by itself
+    // when it gets the focus, without selecting it.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = list_->selectedItems();
+        if (!selected.isEmpty())
+            choose(list_->row(selected.first()));
+    });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
         if (act_->isEnabled())
             act_->click();
     });
     connect(act_, &QPushButton::clicked, this, [this] {
-        chosen_ = list_->currentRow();
+        const QList<QListWidgetItem*> selected = list_->selectedItems();
+        chosen_ = selected.isEmpty() ? -1 : list_->row(selected.first());
         accept();
     });
     connect(back_, &QPushButton::clicked, this, &QDialog::reject);

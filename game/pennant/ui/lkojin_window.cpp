@@ -92,6 +92,10 @@ void LKojinWindow::showPlayer(int index) {
         label->setText(shown ? Q(view.titles[static_cast<std::size_t>(i)]) : QString());
     }
     blink_.stop();
+    // While it blinks it keeps its room, so the window does not jump with it.
+    QSizePolicy policy = crown_->sizePolicy();
+    policy.setRetainSizeWhenHidden(view.crown.has_value());
+    crown_->setSizePolicy(policy);
     crown_->setVisible(view.crown.has_value());
     if (view.crown) {
         crown_->setText(Q(*view.crown));

@@ -417,13 +417,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         const PennantOverview overview = session_->overview();
         const PennantState state = session_->state();
         std::vector<StandingRow> rows = overview.standings.rows;
-        std::optional<std::vector<int>> percents;
-        if (!state.isMerged() && CorrectionsActive(state)) {
-            std::vector<int> winPoints;
-            for (const StandingRow& row : rows)
-                winPoints.push_back(row.winPoints);
-            percents = CorrectionPercents(winPoints, overview.completeMatches, state.header.correctionWidth);
-        }
+        const std::optional<std::vector<int>> percents = NextMatchCorrections(overview, state);
         std::vector<std::pair<int, std::string>> people;
         std::vector<StandingRow> byRoster = rows;
         std::stable_sort(byRoster.begin(), byRoster.end(), [](const StandingRow& a, const StandingRow& b) {

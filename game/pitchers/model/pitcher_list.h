@@ -2,6 +2,7 @@
 // comma-separated fields (rank, author, pitcher name, comment, file name on the server).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,12 @@ namespace zephron::pitchers {
 constexpr const char* kPitcherListName = "op.dat";
 constexpr const char* kRemotePitcherFolder = "/zephron/pitfile/";
 constexpr std::size_t kMaxListEntries = 100;
+// The most of "op.dat" that is downloaded: a hundred entries of five short fields fit many
+// times over; a longer file is cut and nothing of it kept.
+constexpr std::uint64_t kPitcherListMaxBytes = 64 * 1024;
+// The most of a listed pitcher file that is downloaded: a little over one record, so that a
+// file of a wrong size near it is still named as such when read.
+constexpr std::uint64_t kPitcherDownloadMaxBytes = 4 * 1024;
 
 struct PitcherListEntry {
     std::string rank;

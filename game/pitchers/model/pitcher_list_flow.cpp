@@ -39,7 +39,8 @@ bool PitcherListFlow::load() {
     // The transfer never replaces a file, so the old list goes first.
     std::error_code ec;
     std::filesystem::remove(core::pathFromUtf8(local), ec);
-    const bool connected = transfer_.FtpDownload(std::string(kRemotePitcherFolder) + kPitcherListName, local);
+    const bool connected = transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + kPitcherListName,
+                                                     local, kPitcherListMaxBytes);
     entries_.clear();
     rows_.clear();
     if (!connected || (core::fileExists(local) && !existsAndNotEmpty(local))) {
@@ -72,7 +73,8 @@ std::optional<LoadedPitcher> PitcherListFlow::downloadAndPlay(int selectedRow) {
     // A file of that name already in the folder is kept, never replaced: it is the copy saved
     // by an earlier download (or the player's own file, which a server must not overwrite).
     const std::string local = core::ProgramFile(folder_, fileName);
-    const bool connected = transfer_.FtpDownload(std::string(kRemotePitcherFolder) + fileName, local);
+    const bool connected = transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + fileName, local,
+                                                     kPitcherDownloadMaxBytes);
     if (!connected || !existsAndNotEmpty(local)) {
         prompter_.ask(ConnectionFailedMessage());
         return std::nullopt;

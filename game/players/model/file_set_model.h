@@ -63,8 +63,10 @@ class FileSetModel {
 
     // The open dialog of a "選択" button.
     FileDialogRequest dialogFor(DataFile file) const;
-    // A path chosen in that dialog (it may name a file that does not exist yet).
-    void choose(DataFile file, const std::string& path);
+    // A path chosen in that dialog (it may name a file that does not exist yet). A path the
+    // settings file cannot hold (too long, and outside the program folder) is refused with a
+    // warning and the label keeps its path: false.
+    bool choose(DataFile file, const std::string& path);
 
     // "ＯＫ": stores the paths of the mode and, from the menu, loads the files at once.
     // False (with a warning shown) when a path could not be stored; the dialog stays open.

@@ -175,7 +175,7 @@ std::optional<int> FirstFreePlayerSlot(const Bytes& file) {
 
 bool CreatePlayerFile(const std::string& path) {
     const DataFileLock lock(path);
-    return lock.locked() && writeFileAtomically(path, NewPlayerFileBytes());
+    return lock.locked() && nothingAt(path) && writeFileAtomically(path, NewPlayerFileBytes());
 }
 
 bool WritePlayerSlot(const std::string& path, int slot, const PlayerRecord& record) {

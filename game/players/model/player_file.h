@@ -70,6 +70,7 @@ RegisterResult RegisterInFreeSlot(const std::string& path, PlayerRecord& record)
 // File operations; each rewrite replaces the whole file through a temporary file, keeping the
 // bytes of every other slot as they were. Each holds the file's lock from reading to writing and
 // never writes over a file that is not a player file.
+// CreatePlayerFile makes a new file only where nothing at all is (core::nothingAt).
 bool CreatePlayerFile(const std::string& path);
 bool WritePlayerSlot(const std::string& path, int slot, const PlayerRecord& record);
 // Replaces the handicap of each (player code, handicap) pair in the slot named by the code.

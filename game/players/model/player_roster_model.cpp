@@ -21,9 +21,7 @@ bool PlayerRoster::load() {
             return false;
         // A file that exists at the chosen path is read, never created over.
         while (ReadPlayerFile(path(), image) != ReadStatus::Ok) {
-            std::error_code ec;
-            if (!std::filesystem::exists(pathFromUtf8(path()), ec) && !ec && CreatePlayerFile(path()) &&
-                ReadPlayerFile(path(), image) == ReadStatus::Ok)
+            if (CreatePlayerFile(path()) && ReadPlayerFile(path(), image) == ReadStatus::Ok)
                 break;
             prompter_.ask({"プレーヤーファイル作成エラー", "パスを設定し直してください", MessageIcon::Warning,
                            MessageButtons::Ok});

@@ -86,7 +86,7 @@ bool RankingBook::readOrCreate(RankingList list, Bytes& image) {
         return false;
     // A file that exists at the chosen path is read, never created over.
     while (ReadRankingFile(path(list), image) != ReadStatus::Ok) {
-        if (createIfMissing(path(list)) && ReadRankingFile(path(list), image) == ReadStatus::Ok)
+        if (CreateRankingFile(path(list)) && ReadRankingFile(path(list), image) == ReadStatus::Ok)
             return true;
         warn(texts.createErrorTitle, "パスを設定し直してください");
         if (!fileSet_.openForced(texts.mode))
@@ -95,64 +95,60 @@ bool RankingBook::readOrCreate(RankingList list, Bytes& image) {
     return true;
 }
 
-bool RankingBook::createIfMissing(const std::string& file) {
-    const DataFileLock lock(file);
-    std::error_code ec;
-    return lock.locked() && !std::filesystem::exists(pathFromUtf8(file), ec) &&
-           writeFileAtomically(file, NewRankingFileBytes());
-}
-
 bool RankingBook::load(RankingList list) {
     Bytes image;
     if (!readOrCreate(list, image))
         return false;
+    // Read again, repaired and remembered under the lock, so that what is remembered is exactly
+    // what the file held: another program's save is then told apart by its contents.
+    const DataFileLock lock(path(list));
+    Bytes current;
+    if (lock.locked() && ReadRankingFile(path(list), current) == ReadStatus::Ok)
+        image = std::move(current);
     RankingTable table = DecodeRankingFile(image);
-    if (!RepairLoadedEntries(table).empty()) {
-        // The repair is a read-modify-write: done again under the lock on what is there now.
-        const DataFileLock lock(path(list));
-        Bytes current;
-        if (lock.locked() && ReadRankingFile(path(list), current) == ReadStatus::Ok) {
-            RankingTable fresh = DecodeRankingFile(current);
-            const std::vector<int> emptied = RepairLoadedEntries(fresh);
-            for (int index : emptied)
-                PatchRankingEntry(current, index, fresh.entries[index]);
-            // The table is repaired either way; a file that cannot be written is repaired next time.
-            if (!emptied.empty())
-                writeFileAtomically(path(list), current);
-            table = fresh;
-        }
+    const std::vector<int> emptied = RepairLoadedEntries(table);
+    if (lock.locked() && !emptied.empty()) {
+        for (int index : emptied)
+            PatchRankingEntry(image, index, table.entries[index]);
+        // The table is repaired either way; a file that cannot be written is repaired next time.
+        writeFileAtomically(path(list), image);
     }
-    // Taken after the repair, so the program's own write does not look like another program's.
-    stamps_[index(list)] = ReadFileStamp(path(list));
+    seen_[index(list)] = image;
     tables_[index(list)] = table;
     return true;
 }
 
 bool RankingBook::save(RankingList list) {
     const DataFileLock lock(path(list));
-    return lock.locked() && writeTable(list);
-}
-
-bool RankingBook::writeTable(RankingList list) {
     Bytes image;
     const ReadStatus read = ReadRankingFile(path(list), image);
-    if (read != ReadStatus::Ok && read != ReadStatus::Missing)
-        return false;  // never written over a file that is not a ranking file
+    return lock.locked() && (read == ReadStatus::Ok || read == ReadStatus::Missing) &&
+           writeTable(list, image);
+}
+
+bool RankingBook::writeTable(RankingList list, Bytes image) {
     PatchRankingFile(image, tables_[index(list)]);
     if (!writeFileAtomically(path(list), image))
         return false;
-    stamps_[index(list)] = ReadFileStamp(path(list));
+    seen_[index(list)] = std::move(image);
     return true;
 }
 
 RankingBook::SaveOutcome RankingBook::saveUnlessChanged(RankingList list) {
-    // Held from the check to the save, so no other program writes in between.
+    // Held from the check to the save, so no other program writes in between. The check compares
+    // the contents: a save by another program in the same second, of the same size, is seen too.
     const DataFileLock lock(path(list));
     if (!lock.locked())
         return SaveOutcome::Failed;
-    if (ReadFileStamp(path(list)) != stamps_[index(list)])
+    Bytes image;
+    const ReadStatus read = ReadRankingFile(path(list), image);
+    if (read == ReadStatus::Missing)
         return SaveOutcome::ChangedElsewhere;
-    return writeTable(list) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    if (read != ReadStatus::Ok)
+        return SaveOutcome::Failed;  // never written over a file that is not a ranking file
+    if (image != seen_[index(list)])
+        return SaveOutcome::ChangedElsewhere;
+    return writeTable(list, std::move(image)) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 bool RankingBook::isSameAsLastRanked(const RankingEntry& current) const {

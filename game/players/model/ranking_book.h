@@ -95,18 +95,18 @@ class RankingBook {
   private:
     static int index(RankingList list) { return static_cast<int>(list); }
     bool readOrCreate(RankingList list, core::Bytes& image);
-    bool writeTable(RankingList list);  // the caller holds the lock
+    // Both regions of the table patched into `image` (the file as it is now) and saved; the
+    // caller holds the lock.
+    bool writeTable(RankingList list, core::Bytes image);
     enum class SaveOutcome { Saved, ChangedElsewhere, Failed };
     SaveOutcome saveUnlessChanged(RankingList list);
-    // Creates an empty ranking file at `file` unless something is there already.
-    static bool createIfMissing(const std::string& file);
     void warn(const std::string& title, const std::string& text);
 
     core::Settings& settings_;
     core::Prompter& prompter_;
     FileSetOpener& fileSet_;
     RankingTable tables_[2];
-    FileStamp stamps_[2];
+    core::Bytes seen_[2];  // each file as this program last read or wrote it
     bool written_[2] = {false, false};
     core::RankingEntry lastRanked_;
     bool inProgress_ = false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_lock.h"
 #include "core/pitch_tables.h"
 #include "core/sjis.h"
 
@@ -86,16 +87,34 @@ RankingEntry DecodeRankingEntry(const std::uint8_t* slot, std::size_t size) {
     return e;
 }
 
+namespace {
+
+bool printable(const Bytes& image, std::size_t from, std::size_t count) {
+    return std::all_of(image.begin() + static_cast<std::ptrdiff_t>(from),
+                       image.begin() + static_cast<std::ptrdiff_t>(from + count),
+                       [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
+}
+
+}  // namespace
+
 bool LooksLikeRankingFile(const Bytes& image) {
-    if (image.size() > kRankingFileSize)
+    // Every file the game writes holds at least the whole entry region; an empty or short file
+    // is something else (or nothing yet) and is never made a ranking behind the user's back.
+    if (image.size() < kRankingEntryRegionSize || image.size() > kRankingFileSize)
         return false;
-    constexpr std::size_t kFixedFields = 69;
     for (int index = 1; index <= kRankingEntries; ++index) {
         const std::size_t e = entryOffset(index);
-        if (e + 4 > image.size())
-            break;
         const auto nameLength = static_cast<std::size_t>(image[e + 2] | (image[e + 3] << 8));
-        if (kFixedFields + nameLength > kRankingSlotSize)
+        if (kEntryFixedBytes + nameLength > kRankingSlotSize)
+            return false;
+        // The codes of balls 1-10 and the date are text, even in an entry the loading repairs;
+        // another kind of file (a pennant or personal record) has binary fields there.
+        const std::size_t codes = e + 4 + nameLength;
+        for (std::size_t block = 0; block < 3; ++block) {
+            if (!printable(image, codes + block * 11 + 1, 10))
+                return false;
+        }
+        if (!printable(image, codes + 33 + 22, 10))
             return false;
     }
     return true;
@@ -116,6 +135,11 @@ Bytes NewRankingFileBytes() {
     for (int index = 1; index <= kRankingEntries; ++index)
         PatchRankingEntry(image, index, empty);
     return image;
+}
+
+bool CreateRankingFile(const std::string& path) {
+    const DataFileLock lock(path);
+    return lock.locked() && nothingAt(path) && writeFileAtomically(path, NewRankingFileBytes());
 }
 
 RankingTable DecodeRankingFile(const Bytes& image) {
@@ -225,22 +249,6 @@ std::string TodayText(int pivot, bool withSlashes, const CalendarDate& today) {
 
 std::string TodayText(int pivot, bool withSlashes) {
     return TodayText(pivot, withSlashes, LocalToday());
-}
-
-FileStamp ReadFileStamp(const std::string& path) {
-    FileStamp stamp;
-    const auto p = pathFromUtf8(path);
-    std::error_code ec;
-    const auto modified = std::filesystem::last_write_time(p, ec);
-    if (ec)
-        return stamp;
-    const auto size = std::filesystem::file_size(p, ec);
-    if (ec)
-        return stamp;
-    stamp.exists = true;
-    stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
-    stamp.size = size;
-    return stamp;
 }
 
 }  // namespace zephron::players

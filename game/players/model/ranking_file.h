@@ -48,14 +48,19 @@ core::Bytes EncodeRankingEntry(const core::RankingEntry& entry);
 // Reads an entry from its slot; bytes past `size` read as zero.
 core::RankingEntry DecodeRankingEntry(const std::uint8_t* slot, std::size_t size);
 
-// Whether `image` looks like a ranking file: no bigger than the full file, and every entry's
-// name fits its slot (a player or replay file read as a ranking does not).
+// Whether `image` is a ranking file by its structure: at least the whole entry region and no
+// more than the full file, every entry's name fits its slot, and its codes and date are text
+// (a player, replay, pennant or personal record file read as a ranking is not; nor is an
+// empty file).
 bool LooksLikeRankingFile(const core::Bytes& image);
 // Reads a ranking file: a regular file within the full size that looks like one (else WrongKind).
 core::ReadStatus ReadRankingFile(const std::string& path, core::Bytes& image);
 
 // A new file: 100 empty entries and no replay region.
 core::Bytes NewRankingFileBytes();
+// Makes a new ranking file at `path` when nothing at all is there (core::nothingAt), under the
+// file's lock; false when something is in its place or the file cannot be written.
+bool CreateRankingFile(const std::string& path);
 // Both regions as stored, nothing repaired; missing bytes read as zero.
 RankingTable DecodeRankingFile(const core::Bytes& image);
 // Writes every entry and replay record into `image` (the file as it is), growing it to the full
@@ -92,15 +97,5 @@ CalendarDate LocalToday();
 // `pivot`, else 19.
 std::string TodayText(int pivot, bool withSlashes, const CalendarDate& today);
 std::string TodayText(int pivot, bool withSlashes);
-
-// When a file was last written, at the resolution the file system gives (with its size, which
-// changes too when another program writes less than a whole file).
-struct FileStamp {
-    bool exists = false;
-    std::int64_t modified = 0;
-    std::uintmax_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp ReadFileStamp(const std::string& path);
 
 }  // namespace zephron::players

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "kit/window_placement.h"
 #include "players/ui/file_dialog_window.h"
 
 using namespace zephron::core;
@@ -20,6 +21,8 @@ constexpr int kWidthWithReplays = 7065;
 DataWindow::DataWindow(GameEngine& engine, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine) {
     setObjectName(QStringLiteral("frmData"));
+    // Beside the main window, so that the replayed ball stays in sight.
+    new kit::BesideParent(this);
     auto* outer = new QHBoxLayout(this);
     auto* list = new QGridLayout;
     outer->addLayout(list);

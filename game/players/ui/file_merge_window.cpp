@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "kit/help_button.h"
+#include "kit/program_paths.h"
 #include "players/ui/file_dialog_window.h"
 
 namespace zephron::players {
 
-FileMergeWindow::FileMergeWindow(FileMergeModel& model, QWidget* parent)
+FileMergeWindow::FileMergeWindow(FileMergeModel& model, const QString& helpFolder, QWidget* parent)
     : QDialog(parent, kNoCloseBox), model_(model) {
     setObjectName(QStringLiteral("frmFileMarge"));
     setWindowTitle(QString::fromStdString(model_.windowTitle()));
@@ -48,6 +50,8 @@ FileMergeWindow::FileMergeWindow(FileMergeModel& model, QWidget* parent)
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(kit::NewHelpButton(
+        this, helpFolder.isEmpty() ? QString() : kit::HelpPage(helpFolder, model_.helpTopic())));
     outer->addLayout(buttons);
 
     connect(motoSel, &QPushButton::clicked, this, [this] {

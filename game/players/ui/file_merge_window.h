@@ -14,7 +14,9 @@ namespace zephron::players {
 class FileMergeWindow final : public QDialog {
     Q_OBJECT
   public:
-    explicit FileMergeWindow(FileMergeModel& model, QWidget* parent = nullptr);
+    // `helpFolder`: where the model's help topic (33 or 62) is found.
+    explicit FileMergeWindow(FileMergeModel& model, const QString& helpFolder = {},
+                             QWidget* parent = nullptr);
 
     QLabel* baseLabel() const { return lblMotoFile_; }
     QListWidget* list() const { return lstMargeFile_; }

@@ -1,5 +1,7 @@
 #include "players/ui/file_set_window.h"
 
+#include "kit/help_button.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -8,7 +10,7 @@
 
 namespace zephron::players {
 
-FileSetWindow::FileSetWindow(FileSetModel& model, QWidget* parent)
+FileSetWindow::FileSetWindow(FileSetModel& model, const QString& helpPage, QWidget* parent)
     : QDialog(parent, kNoCloseBox), model_(model) {
     setObjectName(QStringLiteral("frmFileSet"));
     setWindowTitle(QStringLiteral("ファイルの設定"));
@@ -60,6 +62,7 @@ FileSetWindow::FileSetWindow(FileSetModel& model, QWidget* parent)
     cancel_->setEnabled(model_.cancelEnabled());
     buttons->addWidget(ok);
     buttons->addWidget(cancel_);
+    buttons->addWidget(kit::NewHelpButton(this, helpPage));
     connect(ok, &QPushButton::clicked, this, [this] {
         if (model_.ok())
             accept();
@@ -74,7 +77,7 @@ void FileSetWindow::reject() {
 
 bool QtFileSetOpener::openForced(FileSetMode mode) {
     FileSetModel model(mode, settings_, prompter_);
-    FileSetWindow window(model, parent_);
+    FileSetWindow window(model, helpPage_, parent_);
     return window.exec() == QDialog::Accepted;
 }
 

@@ -14,7 +14,8 @@ namespace zephron::players {
 class FileSetWindow final : public QDialog {
     Q_OBJECT
   public:
-    explicit FileSetWindow(FileSetModel& model, QWidget* parent = nullptr);
+    // `helpPage`: the page "ヘルプ" opens (topic 20).
+    explicit FileSetWindow(FileSetModel& model, const QString& helpPage = {}, QWidget* parent = nullptr);
 
     QLabel* pathLabel(DataFile file) const { return labels_[static_cast<std::size_t>(file)]; }
     QPushButton* chooseButton(DataFile file) const { return buttons_[static_cast<std::size_t>(file)]; }
@@ -34,8 +35,9 @@ class FileSetWindow final : public QDialog {
 // A missing file opens the dialog in its forced mode over `parent`.
 class QtFileSetOpener final : public FileSetOpener {
   public:
-    QtFileSetOpener(core::Settings& settings, core::Prompter& prompter, QWidget* parent = nullptr)
-        : settings_(settings), prompter_(prompter), parent_(parent) {}
+    QtFileSetOpener(core::Settings& settings, core::Prompter& prompter, QWidget* parent = nullptr,
+                    QString helpPage = {})
+        : settings_(settings), prompter_(prompter), parent_(parent), helpPage_(std::move(helpPage)) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     bool openForced(FileSetMode mode) override;
 
@@ -43,6 +45,7 @@ class QtFileSetOpener final : public FileSetOpener {
     core::Settings& settings_;
     core::Prompter& prompter_;
     QWidget* parent_;
+    QString helpPage_;
 };
 
 }  // namespace zephron::players

@@ -1,5 +1,7 @@
 #include "players/ui/player_window.h"
 
+#include "kit/help_button.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +37,7 @@ bool ShowFace(QLabel* label, const std::string& path) {
 }
 
 PlayerWindow::PlayerWindow(PlayerDialogModel& model, QString programFolder,
-                           std::function<void()> currentChanged, QWidget* parent)
+                           std::function<void()> currentChanged, QWidget* parent, const QString& helpPage)
     : QDialog(parent),
       model_(model),
       programFolder_(std::move(programFolder)),
@@ -91,6 +93,7 @@ PlayerWindow::PlayerWindow(PlayerDialogModel& model, QString programFolder,
     QPushButton* henkou = addButton(this, buttons, "変更", "cmdHenkou");
     QPushButton* sakujo = addButton(this, buttons, "削除", "cmdSakujo");
     QPushButton* close = addButton(this, buttons, "閉じる", "cmdClose");
+    buttons->addWidget(kit::NewHelpButton(this, helpPage));
 
     for (QLineEdit* box : {txtName_, txtHandy_})
         box->installEventFilter(this);

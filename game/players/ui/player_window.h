@@ -17,8 +17,9 @@ class PlayerWindow final : public QDialog {
     Q_OBJECT
   public:
     // `currentChanged` refreshes the main window's player; `programFolder` holds "bmp".
+    // `helpPage`: the page "ヘルプ" opens (topic 19).
     PlayerWindow(PlayerDialogModel& model, QString programFolder, std::function<void()> currentChanged,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, const QString& helpPage = {});
 
     QListWidget* list() const { return lstPlayer_; }
     QLineEdit* nameBox() const { return txtName_; }

@@ -11,6 +11,7 @@
 #include "players/ui/players_part.h"
 
 #include "kit/message_box_prompter.h"
+#include "kit/program_paths.h"
 #include "pennant/model/pennant_merge.h"
 #include "players/model/ranking_hooks.h"
 #include "players/ui/data_window.h"
@@ -31,6 +32,8 @@ namespace zephron::players {
 namespace {
 
 constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
+constexpr int kPlayerEntryHelpTopic = 19;
+constexpr int kFileSetHelpTopic = 20;
 
 class PlayersPart final : public PlayerSource, public GameListener {
   public:
@@ -41,7 +44,8 @@ class PlayersPart final : public PlayerSource, public GameListener {
           prompter_(parts.prompter),
           programFolder_(parts.programFolder),
           assetFolder_(parts.assetFolder),
-          fileSet_(parts.settings, parts.prompter, &parts.window),
+          helpFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("help"))),
+          fileSet_(parts.settings, parts.prompter, &parts.window, HelpPage(helpFolder_, kFileSetHelpTopic)),
           roster_(parts.settings, parts.prompter, fileSet_),
           book_(parts.settings, parts.prompter, fileSet_),
           stepUi_(
@@ -128,12 +132,13 @@ class PlayersPart final : public PlayerSource, public GameListener {
         shipFacePictures();
         for (int key : {setting::RankingPath, setting::AllTimeRankingPath, setting::PlayerFilePath}) {
             const std::string& path = settings_.text(key);
-            if (path != settings_.defaultText(key) || fileExists(path))
+            // Only where nothing is: a link, FIFO or folder in the way is named when it is read.
+            if (path != settings_.defaultText(key))
                 continue;
             if (key == setting::PlayerFilePath)
                 CreatePlayerFile(path);
             else
-                writeFileAtomically(path, NewRankingFileBytes());
+                CreateRankingFile(path);
         }
     }
 
@@ -211,14 +216,15 @@ class PlayersPart final : public PlayerSource, public GameListener {
         loaders.allTime = [this] { book_.load(RankingList::AllTime); };
         loaders.players = [this] { roster_.load(); };
         FileSetModel model(FileSetMode::All, settings_, prompter_, loaders);
-        FileSetWindow dialog(model, &window_);
+        FileSetWindow dialog(model, HelpPage(helpFolder_, kFileSetHelpTopic), &window_);
         dialog.exec();
     }
 
     void openPlayerEntry() {
         PlayerDialogModel model(roster_, prompter_);
         PlayerWindow dialog(
-            model, programFolder_, [this] { showCurrentPlayer(); }, &window_);
+            model, programFolder_, [this] { showCurrentPlayer(); }, &window_,
+            HelpPage(helpFolder_, kPlayerEntryHelpTopic));
         dialog.exec();
     }
 
@@ -239,7 +245,7 @@ class PlayersPart final : public PlayerSource, public GameListener {
     // The merge window serves both kinds; the league's files are merged by its own rules.
     void openMerge(MergeKind kind) {
         FileMergeModel model(kind, settings_, prompter_, &pennant::MergePennantFiles);
-        FileMergeWindow dialog(model, &window_);
+        FileMergeWindow dialog(model, helpFolder_, &window_);
         dialog.exec();
     }
 
@@ -249,6 +255,7 @@ class PlayersPart final : public PlayerSource, public GameListener {
     Prompter& prompter_;
     QString programFolder_;
     QString assetFolder_;
+    QString helpFolder_;
     QtFileSetOpener fileSet_;
     PlayerRoster roster_;
     RankingBook book_;

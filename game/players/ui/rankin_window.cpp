@@ -1,6 +1,7 @@
 #include "players/ui/rankin_window.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +51,34 @@ RankInWindow::RankInWindow(const RankInNotice& notice, std::function<void()> net
     layout->addLayout(buttons);
     txtName_->selectAll();
     txtName_->setFocus();
+    txtName_->installEventFilter(this);
+}
+
+void RankInWindow::showEvent(QShowEvent* event) {
+    shown_.start();
+    pressedHere_.clear();
+    QDialog::showEvent(event);
+}
+
+bool RankInWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtName_ || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;  // ＯＫ and moving on to the buttons are never held back
+        default:
+            break;
+    }
+    if (key->isAutoRepeat())
+        return !pressedHere_.contains(key->key());  // held since before the dialog opened
+    if (!shown_.isValid() || shown_.elapsed() < kLateKeyGuardMs)
+        return true;
+    pressedHere_.insert(key->key());
+    return false;
 }
 
 std::string RankInWindow::name() const {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <functional>
 #include <string>
 
@@ -24,11 +26,22 @@ class RankInWindow final : public QDialog {
     QLabel* allTimeLine() const { return allTime_; }
     QLabel* rankingLine() const { return ranking_; }
 
+    // A swing key pressed late, as the last ball ends, reaches the name box when the dialog has
+    // just opened: for this long after showing, and for a key held down since before, key
+    // presses do not edit the name.
+    static constexpr int kLateKeyGuardMs = 500;
+
   public slots:
     // No close box and no Esc: only ＯＫ or Enter close it.
     void reject() override {}
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    QElapsedTimer shown_;
+    QSet<int> pressedHere_;  // keys first pressed while the dialog was open
     QLineEdit* txtName_ = nullptr;
     QLabel* allTime_ = nullptr;
     QLabel* ranking_ = nullptr;

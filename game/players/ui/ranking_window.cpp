@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/pitch_tables.h"
+#include "kit/window_placement.h"
 #include "players/model/ranking_rows.h"
 #include "players/ui/file_dialog_window.h"
 #include "players/ui/rankin_window.h"
@@ -41,6 +42,8 @@ RankingWindow::RankingWindow(GameEngine& engine, RankingBook& book, RankingList 
       fromStep_(fromStep),
       host_(std::move(host)) {
     setObjectName(QStringLiteral("frmRank"));
+    // Beside the main window, so that the replayed ball stays in sight.
+    new kit::BesideParent(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     engine_.holdInput(InputHold::Ranking);
     if (host_.opened)
@@ -105,6 +108,9 @@ void RankingWindow::build() {
     ok_->installEventFilter(this);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     tablePane->addWidget(ok_);
+    // The panel beside is taller than the table: the table stays where it is, at the top, so a
+    // second click on the same rank button finds that button under the pointer.
+    tablePane->addStretch(1);
     tabs_->installEventFilter(this);
 
     // The per-ball list with its legend.
@@ -128,7 +134,7 @@ void RankingWindow::build() {
         balls->addWidget(box, 11 + c, 0);
         balls->addWidget(new QLabel(text(PointClassCaption(pointClass)), detail_), 11 + c, 1, 1, 3);
     }
-    outer->addWidget(detail_);
+    outer->addWidget(detail_, 0, Qt::AlignTop);
 
     // The replay column.
     replayColumn_ = new QWidget(this);
@@ -169,7 +175,7 @@ void RankingWindow::build() {
     });
     column->addWidget(save_);
     column->addStretch();
-    outer->addWidget(replayColumn_);
+    outer->addWidget(replayColumn_, 0, Qt::AlignTop);
 }
 
 QLabel* RankingWindow::cell(const char* column, int row) const {
