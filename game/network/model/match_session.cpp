@@ -152,6 +152,8 @@ void MatchSession::handle(const MatchMessage& m) {
             if (step_ != MatchStep::Agreed)
                 return;
             const bool ownFirst = sent_.requesterBatsFirst;
+            agreement_ =
+                Agreement{true, ownFirst, sent_.requesterHandicap, sent_.requestedHandicap, sent_.points};
             const MatchBoard board = FillBoard({game_.playerName(), sent_.requesterHandicap}, ownFirst,
                                                {opponentName_, sent_.requestedHandicap}, sent_.points);
             screens_.closeConditions();
@@ -188,6 +190,18 @@ void MatchSession::handle(const MatchMessage& m) {
             screens_.closeConfirmation();
             endExchange();
             prompter_.ask(MatchStoppedBox());
+            return;
+        case MessageKind::PlayHello:
+        case MessageKind::PlayPitch:
+        case MessageKind::PlaySwing:
+        case MessageKind::PlayResult:
+        case MessageKind::PlayInvalid:
+        case MessageKind::PlayAck:
+        case MessageKind::PlayKeepAlive:
+            // The play of an agreed match, from the agreed opponent only.
+            if (step_ == MatchStep::Agreed && opponentAddress_ && m.sender == *opponentAddress_ &&
+                playReceiver_)
+                playReceiver_(m);
             return;
     }
 }
@@ -389,6 +403,8 @@ void MatchSession::answerConditions(bool accept, const std::string& reply) {
         return;
     }
     step_ = MatchStep::Agreed;
+    agreement_ = Agreement{false, NamesBatsFirst(received_.ownOrder), received_.ownHandicap.value_or(0),
+                           received_.opponentHandicap.value_or(0), received_.points.value_or(0)};
     send(to, MessageKind::ConditionsAccepted);
     send(to, MessageKind::ReplyMessage, text);
     const MatchBoard board =
@@ -415,10 +431,17 @@ void MatchSession::send(const Ipv4& to, MessageKind kind, std::string_view paylo
     }
 }
 
+bool MatchSession::sendPlay(const std::string& datagram) {
+    if (step_ != MatchStep::Agreed || !opponentAddress_)
+        return false;
+    return link_.send(*opponentAddress_, datagram);
+}
+
 void MatchSession::endExchange() {
     if (state_ == MatchState::Engaged)
         state_ = MatchState::Idle;
     step_ = MatchStep::None;
+    agreement_.reset();
     presented_.reset();
     peerHeader_.reset();
     releaseInput();

@@ -5,6 +5,7 @@
 // without Qt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,15 @@ class MatchScreens {
     virtual void showBoard(const MatchBoard& board) = 0;
 };
 
+// The conditions both sides agreed on, as this side sees them.
+struct Agreement {
+    bool requester = false;  // this side sent the request and the conditions
+    bool ownBatsFirst = true;
+    int ownHandicap = 0;
+    int opponentHandicap = 0;
+    int points = 0;
+};
+
 class MatchSession {
   public:
     static constexpr int kAnswerSeconds = 15;
@@ -140,6 +150,15 @@ class MatchSession {
     const std::string& opponentName() const { return opponentName_; }
     const std::optional<MatchMessage>& heldRequest() const { return held_; }
     const ReceivedConditions& receivedConditions() const { return received_; }
+    // Set when the match is agreed (the board is shown).
+    const std::optional<Agreement>& agreement() const { return agreement_; }
+    // Where the play messages of the agreed match go: only those from the agreed opponent's
+    // address while the board is up.
+    void setPlayReceiver(std::function<void(const MatchMessage&)> receiver) {
+        playReceiver_ = std::move(receiver);
+    }
+    // Sends a play datagram to the agreed opponent; false when there is none or it cannot be sent.
+    bool sendPlay(const std::string& datagram);
 
   private:
     void handle(const MatchMessage& message);
@@ -179,6 +198,8 @@ class MatchSession {
     int countdown_ = 0;
     std::optional<core::Scheduler::Id> countdownTimer_;
     bool sendFailureShown_ = false;
+    std::optional<Agreement> agreement_;
+    std::function<void(const MatchMessage&)> playReceiver_;
 };
 
 }  // namespace zephron::network
