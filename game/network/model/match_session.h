@@ -67,7 +67,22 @@ struct ReceivedConditions {
     std::optional<int> opponentHandicap;  // lblHandy(2), from "taihd1"
     std::optional<int> points;            // lblPoint(1) and (2)
     std::string message;                  // txtKomento
+    // The three values as they arrived, shown even when out of range.
+    std::string ownHandicapText;
+    std::string opponentHandicapText;
+    std::string pointsText;
 };
+
+// Why the received conditions cannot be accepted (the confirmation shows it and keeps "はい"
+// disabled), or nullopt when they can.
+std::optional<std::string> ConditionsProblem(const ReceivedConditions& conditions);
+// All three values have arrived in range: only then can they be accepted.
+bool ConditionsComplete(const ReceivedConditions& conditions);
+
+// A requester's name as the request prompt and the board show it: control characters left out,
+// trimmed, and cut to the five characters a player name has, never inside a character.
+std::string RequesterName(const std::string& payloadUtf8);
+constexpr std::size_t kPlayerNameCharacters = 5;
 
 // The match windows: opened, changed and closed when the exchange says so.
 class MatchScreens {
