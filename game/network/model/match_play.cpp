@@ -293,6 +293,13 @@ void MatchPlay::settle(int points) {
     beginTurn();
 }
 
+void MatchPlay::quit() {
+    if (end_ != PlayEnd::None)
+        return;
+    channel_.send(MessageKind::PlayInvalid, "相手が対戦を途中でやめました");
+    finish(PlayEnd::Invalid, "対戦を途中でやめました");
+}
+
 void MatchPlay::refreshBoard() {
     for (int row = 0; row < 2; ++row)
         board_.rows[row].points = remaining_[row];

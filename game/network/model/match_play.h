@@ -69,6 +69,8 @@ class MatchPlay {
     void chooseFree();
     // The batter's ball is over: the tick of the press as the replay records it, -1 for none.
     void swung(int swingTick);
+    // This side leaves the match before its end (the board closed): invalid on both boards.
+    void quit();
 
     PlayEnd end() const { return end_; }
     const std::string& endMessage() const { return endMessage_; }

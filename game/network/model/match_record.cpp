@@ -30,6 +30,14 @@ std::optional<PlayEnd> endFromWord(const std::string& word) {
     return std::nullopt;
 }
 
+// A name on one line of the record.
+std::string oneLine(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name)
+        out += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    return out;
+}
+
 }  // namespace
 
 std::string FormatMatchRecord(const MatchRecord& record) {
@@ -38,7 +46,7 @@ std::string FormatMatchRecord(const MatchRecord& record) {
     out << "id " << record.matchId << "\n";
     out << "points " << record.points << "\n";
     for (int row = 0; row < 2; ++row)
-        out << "row " << row << " " << record.handicaps[row] << " " << record.names[row] << "\n";
+        out << "row " << row << " " << record.handicaps[row] << " " << oneLine(record.names[row]) << "\n";
     for (const PlayedBall& b : record.balls) {
         out << "ball " << b.turn << " " << (b.choice.free ? 1 : 0) << " " << b.choice.pitch.speedType << " "
             << b.choice.pitch.stopCount << " " << b.choice.pitch.specialType << " " << b.choice.seed << " "

@@ -491,6 +491,11 @@ bool MatchSession::sendPlay(const std::string& datagram) {
     return link_.send(*opponentAddress_, datagram);
 }
 
+void MatchSession::playEnded() {
+    if (step_ == MatchStep::Agreed)
+        releaseInput();
+}
+
 void MatchSession::endExchange() {
     if (state_ == MatchState::Engaged)
         state_ = MatchState::Idle;

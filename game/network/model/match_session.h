@@ -174,6 +174,8 @@ class MatchSession {
     }
     // Sends a play datagram to the agreed opponent; false when there is none or it cannot be sent.
     bool sendPlay(const std::string& datagram);
+    // The play is over: the menus and the ball start come back while the board stays up.
+    void playEnded();
 
   private:
     void handle(const MatchMessage& message);
