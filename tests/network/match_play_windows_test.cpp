@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "core/simulate.h"
 #include "core/virtual_clock.h"
 #include "loopback.h"
 #include "network/ui/match_station.h"
@@ -30,7 +31,22 @@ struct Player final : MatchGame {
     bool held = false;
 };
 
-// A program: its folder, player, station; its batter swings 0.7 s after each pitch at `tick`.
+constexpr int kSwingWell = -2;
+
+// The first tick at which the ball reaches the home-run zone.
+int WellTimed(const PitchChoice& choice) {
+    core::Trajectory flight;
+    core::SeededRandom unused(0);
+    core::BuildPitchTrajectory(choice.pitch, BallSteps(choice), unused, flight);
+    for (int i = 0; i < core::kTrajectorySize; ++i) {
+        if (flight[i] >= core::field::kHomeRunStart)
+            return i;
+    }
+    return -1;
+}
+
+// A program: its folder, player, station; its batter swings 0.7 s after each pitch at
+// `swingTick` (kSwingWell: into the home-run zone).
 struct Side {
     Side(const char* address, quint16 port, std::string player, core::VirtualClock& c, int swingTick)
         : clock(c),
@@ -42,10 +58,12 @@ struct Side {
         station =
             std::make_unique<MatchStation>(game, prompter, clock, MatchEndpoint{ParseDotted(address), port},
                                            QString::fromStdString(folder.string()), nullptr);
-        station->setBallPlayer([this, swingTick](const PitchChoice&, bool, std::function<void(int)> swung) {
-            ++balls;
-            clock.after(700, [swung, swingTick] { swung(swingTick); });
-        });
+        station->setBallPlayer(
+            [this, swingTick](const PitchChoice& choice, bool, std::function<void(int)> swung) {
+                ++balls;
+                const int tick = swingTick == kSwingWell ? WellTimed(choice) : swingTick;
+                clock.after(700, [swung, tick] { swung(tick); });
+            });
         station->session().start(true);
     }
     ~Side() {
@@ -82,7 +100,7 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     ASSERT_NE(port, 0);
     core::VirtualClock clock;
     // A's name is long and broken by a line break: B shows it cut to five characters.
-    Side a(kAddressA, port, std::string(240, 'x') + "\r\n", clock, 60);
+    Side a(kAddressA, port, std::string(240, 'x') + "\r\n", clock, kSwingWell);
     Side b(kAddressB, port, "ちはる", clock, -1);
 
     a.station->session().request(OpponentRow(ParseDotted(kAddressB)->padded(), "ちはる    "));
@@ -99,11 +117,15 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     }));
     b.station->windows().confirmationWindow()->findChild<QPushButton*>("cmdYes")->click();
 
-    // A throws the first row of each table it can afford; B leaves every other choice to the clock.
+    // A throws the last row of each table it can afford; B leaves every other choice to the clock.
+    // With ZEPHRON_SCREENSHOTS set, the windows are also saved there as pictures for the manual.
+    const QString pictures = qEnvironmentVariable("ZEPHRON_SCREENSHOTS");
     int aThrows = 0, bFree = 0;
     const auto choose = [&] {
         if (PitchChoiceWindow* w =
                 a.station->playScreens() ? a.station->playScreens()->choiceWindow() : nullptr) {
+            if (!pictures.isEmpty() && a.station->play()->turn() == 4)
+                w->grab().save(pictures + "/lan-match-pitch-choice.png");
             for (QButtonGroup* group : {w->speeds(), w->stops(), w->specials()}) {
                 const auto buttons = group->buttons();
                 for (int i = static_cast<int>(buttons.size()) - 1; i >= 0; --i) {
@@ -146,6 +168,7 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
             EXPECT_EQ(a.board()->tensu(row, i)->text(), b.board()->tensu(row, i)->text()) << row << "/" << i;
     }
     EXPECT_EQ(b.board()->name(2)->text(), QStringLiteral("xxxxx"));
+    EXPECT_GT(a.board()->tensu(2, 11)->text().toInt(), 30);  // A's well-timed swings scored
     EXPECT_EQ(a.board()->handy(1)->text(), QStringLiteral("100"));
     EXPECT_EQ(a.board()->handy(2)->text(), QStringLiteral("30"));
     const QString result = b.board()->status()->text();
@@ -162,6 +185,8 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     ASSERT_TRUE(Play(clock, [&] { return !a.prompter.shown.empty() && !b.prompter.shown.empty(); }));
     EXPECT_EQ(a.prompter.shown.back().title, "対戦終了");
     EXPECT_EQ(a.prompter.shown.back().text, result.toStdString());
+    if (!pictures.isEmpty())
+        b.board()->grab().save(pictures + "/lan-match-board.png");
 }
 
 }  // namespace
