@@ -10,6 +10,7 @@
 #include "core/simulate.h"
 #include "core/virtual_clock.h"
 #include "network/model/match_play.h"
+#include "well_timed.h"
 
 using namespace zephron::network;
 namespace core = zephron::core;
@@ -41,18 +42,6 @@ struct TestLink {
     }
 };
 
-// The tick at which the ball first reaches the home-run zone: swinging there scores well.
-int GoodTick(const PitchChoice& choice) {
-    core::Trajectory flight;
-    core::SeededRandom unused(0);
-    core::BuildPitchTrajectory(choice.pitch, BallSteps(choice), unused, flight);
-    for (int i = 0; i < core::kTrajectorySize; ++i) {
-        if (flight[i] >= core::field::kHomeRunStart)
-            return i;
-    }
-    return -1;
-}
-
 // One side: its channel, its play and its windows, scripted.
 struct Side final : PlayView {
     Side(core::VirtualClock& c, const char* dotted, TestLink& out, Side*& peer, std::uint64_t seed)
@@ -83,7 +72,7 @@ struct Side final : PlayView {
     void pitchChosen() override { choosing = false; }
     void status(const std::string& text) override { lastStatus = text; }
     void playBall(int ball, const PitchChoice& choice, bool) override {
-        const int tick = ball % 3 == 0 ? -1 : GoodTick(choice) + (ball % 3 == 2 ? 4 : 0);
+        const int tick = ball % 3 == 0 ? -1 : test::WellTimedTick(choice) + (ball % 3 == 2 ? 4 : 0);
         clock.after(700, [this, tick] { play->swung(tick); });
     }
     void ended(PlayEnd end, const std::string& message) override { endings.push_back({end, message}); }

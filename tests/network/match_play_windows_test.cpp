@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "core/simulate.h"
 #include "core/virtual_clock.h"
 #include "loopback.h"
 #include "network/ui/match_station.h"
+#include "well_timed.h"
 
 using namespace zephron::network;
 using namespace zephron::network::test;
@@ -33,18 +33,6 @@ struct Player final : MatchGame {
 
 constexpr int kSwingWell = -2;
 
-// The first tick at which the ball reaches the home-run zone.
-int WellTimed(const PitchChoice& choice) {
-    core::Trajectory flight;
-    core::SeededRandom unused(0);
-    core::BuildPitchTrajectory(choice.pitch, BallSteps(choice), unused, flight);
-    for (int i = 0; i < core::kTrajectorySize; ++i) {
-        if (flight[i] >= core::field::kHomeRunStart)
-            return i;
-    }
-    return -1;
-}
-
 // A program: its folder, player, station; its batter swings 0.7 s after each pitch at
 // `swingTick` (kSwingWell: into the home-run zone).
 struct Side {
@@ -61,7 +49,7 @@ struct Side {
         station->setBallPlayer(
             [this, swingTick](const PitchChoice& choice, bool, std::function<void(int)> swung) {
                 ++balls;
-                const int tick = swingTick == kSwingWell ? WellTimed(choice) : swingTick;
+                const int tick = swingTick == kSwingWell ? WellTimedTick(choice) : swingTick;
                 clock.after(700, [swung, tick] { swung(tick); });
             });
         station->session().start(true);
