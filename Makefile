@@ -1,6 +1,6 @@
 # make run   — install what is missing, build and start the game
 # make test  — install what is missing, build and run every test
-# make server — the ranking server (FTP and web) on this machine's loopback, for a local try
+# make server — the ranking server (ProFTPD, lighttpd, zpinput) on this machine's loopback
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -27,7 +27,8 @@ run: build
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The ranking server on 127.0.0.1 (FTP port SERVER_FTP_PORT, web port SERVER_HTTP_PORT), its
+# The ranking server on 127.0.0.1 (FTP port SERVER_FTP_PORT, web port SERVER_HTTP_PORT): ProFTPD
+# (run as root; pyftpdlib otherwise) and lighttpd with zpinput resident through FastCGI, its
 # folders and ranking in $(BUILD)/server-local; prints the settings to put into the game.
 SERVER_FTP_PORT ?= 2121
 SERVER_HTTP_PORT ?= 8080

@@ -42,10 +42,9 @@ struct ServerFolder {
         : root(fs::temp_directory_path() / ("zephron_intake_bench_" + std::to_string(::getpid()))) {
         fs::remove_all(root);
         fs::create_directories(root / "rpyin");
-        fs::create_directories(root / "pages");
     }
     ~ServerFolder() { fs::remove_all(root); }
-    IntakeFolders folders() const { return {(root / "rpyin").string(), (root / "pages").string()}; }
+    IntakeFolders folders() const { return {(root / "rpyin").string()}; }
     fs::path root;
 };
 

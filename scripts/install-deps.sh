@@ -11,7 +11,12 @@ packages=(
   libcurl4-openssl-dev        # FTP transfers
   python3-pyftpdlib           # the FTP server the transfer tests start on loopback
   lighttpd                    # the ranking server's web server (runs zpinput.cgi); `make server`
+  proftpd-core                # the ranking server's FTP server: enforces the upload folder's rules itself
+  libfcgi-dev                 # zpinput stays resident under the web server (FastCGI)
+  chromium                    # the ranking pages are checked in a real browser (headless, loopback)
   libsqlite3-dev              # the ranking server keeps its ranking in SQLite
+  libpq-dev                   # ... or in a PostgreSQL database that several intake hosts share
+  postgresql                  # the store tests start a throw-away PostgreSQL server of their own
   libmspack-dev               # the installer expands SZDD-compressed sources
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test

@@ -25,7 +25,6 @@
 #include "core/settings_engine.h"
 #include "core/settings_store.h"
 #include "core/startup_rules.h"
-#include "kit/app_parts.h"
 #include "kit/display_zoom.h"
 #include "kit/japanese_qt.h"
 #include "kit/message_box_prompter.h"
@@ -33,6 +32,7 @@
 #include "kit/qt_scheduler.h"
 #include "kit/qt_tick_timer.h"
 #include "kit/sibling_tool.h"
+#include "ui/app_parts.h"
 #include "ui/audio/openal_sound_player.h"
 #include "ui/main_window.h"
 #include "ui/picture_book.h"
@@ -195,7 +195,10 @@ int main(int argc, char* argv[]) {
     ui::MainWindow window(engine, pictures, environment);
     prompter.setParent(&window);
     engine.setCommandHandler([&window](UiCommand command) { window.command(command); });
-    kit::AppParts parts{engine, settings, window, prompter, programFolder, assets};
+    // The one way a finished game goes: every part's step, in the stages' order.
+    core::EndOfGamePipeline endOfGame(engine);
+    engine.setEndOfGame(&endOfGame);
+    ui::AppParts parts{engine, settings, window, prompter, programFolder, assets, endOfGame};
     const auto wiredParts = app::WireParts(parts);
     timer.setAfterEach([&window] { window.syncView(); });
     scheduler.setAfterEach([&window] { window.syncView(); });

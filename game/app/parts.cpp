@@ -9,11 +9,11 @@
 
 namespace zephron::app {
 
-// One line a part. The players come first: they are the batter and the first to hear of a
-// finished game (the engine keeps its observers in the game's order whatever this order is).
-std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts) {
+// One line a part. The players come first: they are the batter. The end of a game runs the
+// parts' steps by their stage (kit/end_of_game_stage.h), whatever this order is.
+std::vector<std::shared_ptr<void>> WireParts(ui::AppParts& parts) {
     std::vector<std::shared_ptr<void>> wired;
-    for (kit::PartWiring wire : {
+    for (ui::PartWiring wire : {
              &players::WirePlayersAndRankings,
              &records::WirePersonalRecords,
              &network::WireNetworkMatch,

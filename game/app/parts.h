@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "kit/app_parts.h"
+#include "ui/app_parts.h"
 
 namespace zephron::app {
 
-std::vector<std::shared_ptr<void>> WireParts(kit::AppParts& parts);
+std::vector<std::shared_ptr<void>> WireParts(ui::AppParts& parts);
 
 }  // namespace zephron::app

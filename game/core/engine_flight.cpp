@@ -40,6 +40,8 @@ void GameEngine::TickProc() {
     }
     inTick_ = false;
     touch();
+    // What listeners asked for during the tick runs now that it is over.
+    runWaitingCommands();
 }
 
 void GameEngine::FlightTick() {

@@ -26,6 +26,8 @@ bool GameEngine::inputGuardsOpen() const {
 }
 
 void GameEngine::keyDown(Key key) {
+    if (waits([this, key] { keyDown(key); }))
+        return;
     if (key == Key::F10) {
         if (s_.panicMode == 1)
             runCommand(UiCommand::Panic);
@@ -50,11 +52,15 @@ void GameEngine::keyDown(Key key) {
 }
 
 void GameEngine::keyUp(Key key) {
+    if (waits([this, key] { keyUp(key); }))
+        return;
     if (key == Key::Space || key == Key::Return)
         s_.inputHeld = 0;
 }
 
 void GameEngine::mouseDown(MouseButton button) {
+    if (waits([this, button] { mouseDown(button); }))
+        return;
     if (button == MouseButton::Right) {
         if (s_.panicMode == 1)
             runCommand(UiCommand::Panic);
@@ -69,11 +75,15 @@ void GameEngine::mouseDown(MouseButton button) {
 }
 
 void GameEngine::mouseUp(MouseButton button) {
+    if (waits([this, button] { mouseUp(button); }))
+        return;
     if (button == MouseButton::Left)
         s_.inputHeld = 0;
 }
 
 void GameEngine::characterKey(char c) {
+    if (waits([this, c] { characterKey(c); }))
+        return;
     if (s_.inputHeld == 1 || s_.tickPhase == TickPhase::CountingUp || s_.windingUp == 1 ||
         s_.ballInPlay == BallInPlay::GameEnding || s_.playBlocked == 1) {
         return;
@@ -160,12 +170,16 @@ void GameEngine::characterKey(char c) {
 }
 
 void GameEngine::setSlider(int value) {
+    if (waits([this, value] { setSlider(value); }))
+        return;
     slider_ = value;
     s_.tickPeriod = value;
     s_.fastTickPeriod = static_cast<std::int32_t>(value / 3.0 + 0.5);
 }
 
 void GameEngine::setBallSize(int size) {
+    if (waits([this, size] { setBallSize(size); }))
+        return;
     if (size < 1 || size > 5)
         return;
     s_.ballSize = static_cast<std::int16_t>(size);
@@ -175,6 +189,8 @@ void GameEngine::setBallSize(int size) {
 }
 
 void GameEngine::setBallColour(int colourChoice) {
+    if (waits([this, colourChoice] { setBallColour(colourChoice); }))
+        return;
     if (colourChoice < 1 || colourChoice > 3)
         return;
     s_.ballColour = static_cast<std::int32_t>(kBallColours[colourChoice]);
@@ -183,6 +199,8 @@ void GameEngine::setBallColour(int colourChoice) {
 }
 
 void GameEngine::setBackground(int background) {
+    if (waits([this, background] { setBackground(background); }))
+        return;
     if (background < 1 || background > 3)
         return;
     s_.backgroundColour = static_cast<std::int16_t>(background);
@@ -190,6 +208,8 @@ void GameEngine::setBackground(int background) {
 }
 
 void GameEngine::setComment(bool on) {
+    if (waits([this, on] { setComment(on); }))
+        return;
     s_.commentOn = on ? 1 : 0;
     if (!on) {
         v_.commentVisible = false;
@@ -199,7 +219,33 @@ void GameEngine::setComment(bool on) {
     touch();
 }
 
+void GameEngine::setSoundOn(bool on) {
+    if (waits([this, on] { setSoundOn(on); }))
+        return;
+    s_.soundOn = on ? 1 : 0;
+}
+
+void GameEngine::setRecordResults(bool on) {
+    if (waits([this, on] { setRecordResults(on); }))
+        return;
+    s_.recordResults = on ? 1 : 0;
+}
+
+void GameEngine::setPanicMode(bool on) {
+    if (waits([this, on] { setPanicMode(on); }))
+        return;
+    s_.panicMode = on ? 1 : 0;
+}
+
+void GameEngine::setTrainingPitch(PitchRecord pitch) {
+    if (waits([this, pitch] { setTrainingPitch(pitch); }))
+        return;
+    s_.pitch = pitch;
+}
+
 void GameEngine::setUnlockedLevels(const std::array<bool, 11>& unlocked) {
+    if (waits([this, unlocked] { setUnlockedLevels(unlocked); }))
+        return;
     s_.unlockedLevels = unlocked;
     touch();
 }

@@ -14,6 +14,8 @@ constexpr int kReturnWarpTwoPauseMs = 300;
 }  // namespace
 
 void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
+    if (waits([this, pitch, steps] { PitchBall(pitch, steps); }))
+        return;
     LevelDrawContext ctx{s_.level, s_.chanceBall == 1, s_.seriousFlag == 1};
     auto drawForLevel = [&] {
         if (DrawLevelPitch(io_.random, ctx, s_.drawnPitch)) {

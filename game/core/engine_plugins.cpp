@@ -24,43 +24,63 @@ void GameEngine::setSettingsKeeper(SettingsKeeper* keeper) {
     keeper_ = keeper != nullptr ? keeper : &plainKeeper();
 }
 
-void GameEngine::addObserver(GameObserver& observer, ObserverOrder order) {
-    // Kept in the order of the game's rules; observers of one order in their order of coming.
-    const auto at = std::upper_bound(observers_.begin(), observers_.end(), order,
-                                     [](ObserverOrder o, const auto& entry) { return o < entry.first; });
-    observers_.insert(at, {order, &observer});
+void GameEngine::addListener(GameListener& listener) {
+    listeners_.push_back(&listener);
 }
 
 Batter GameEngine::currentBatter() const {
     return players_ != nullptr ? players_->currentBatter() : Batter{};
 }
 
-void GameEngine::notify(void (GameObserver::*event)(const GameEngine&)) {
-    // A copy: an observer may register another while it is told.
-    const auto observers = observers_;
-    for (const auto& [order, observer] : observers)
-        (observer->*event)(*this);
+void GameEngine::notify(const std::function<void(GameListener&)>& tell) {
+    ++notifying_;
+    // A copy: a listener may add another while it is told.
+    const auto listeners = listeners_;
+    for (GameListener* listener : listeners)
+        tell(*listener);
+    --notifying_;
+    // Inside a tick the commands wait for its end (TickProc runs them).
+    if (!inTick_)
+        runWaitingCommands();
 }
 
-bool GameEngine::anyObserverSaysRepeat() {
-    bool repeat = false;
-    for (const auto& [order, observer] : observers_)
-        repeat = observer->isRepeatOfLastRanked(*this) || repeat;
-    return repeat;
+bool GameEngine::waits(std::function<void()> command) {
+    if (notifying_ == 0)
+        return false;
+    waiting_.push_back(std::move(command));
+    return true;
 }
 
-bool GameEngine::observerTakesOverNextGame() {
-    return std::any_of(observers_.begin(), observers_.end(),
-                       [this](const auto& entry) { return entry.second->takesOverNextGame(*this); });
+void GameEngine::runWaitingCommands() {
+    // One runner: a command that notifies again queues behind the ones already waiting.
+    if (notifying_ != 0 || runningWaiting_)
+        return;
+    runningWaiting_ = true;
+    while (!waiting_.empty()) {
+        const std::function<void()> command = std::move(waiting_.front());
+        waiting_.pop_front();
+        command();
+    }
+    runningWaiting_ = false;
+}
+
+void GameEngine::storeRankedEntry(const RankingEntry& entry) {
+    if (waits([this, entry] { storeRankedEntry(entry); }))
+        return;
+    entry_ = entry;
 }
 
 void GameEngine::holdInput(InputHold reason) {
+    if (waits([this, reason] { holdInput(reason); }))
+        return;
     holds_ |= holdBit(reason);
     s_.playBlocked = 1;
     touch();
 }
 
 void GameEngine::releaseInput(InputHold reason) {
+    if (waits([this, reason] { releaseInput(reason); }))
+        return;
     holds_ &= ~holdBit(reason);
     if (holds_ != 0)
         return;
@@ -69,6 +89,8 @@ void GameEngine::releaseInput(InputHold reason) {
 }
 
 void GameEngine::MarkEntryReplay() {
+    if (waits([this] { MarkEntryReplay(); }))
+        return;
     s_.gameMode = ModeReplay;
 }
 
@@ -86,6 +108,8 @@ bool GameEngine::EnterEntryReplay(const ReplayRecord& record, bool replayable) {
 }
 
 void GameEngine::LeaveEntryReplay(bool openedFromMenu) {
+    if (waits([this, openedFromMenu] { LeaveEntryReplay(openedFromMenu); }))
+        return;
     if (openedFromMenu)
         ForgetRecordedSwings();
     if (openedFromMenu || s_.gameMode == ModeReplay)
@@ -96,6 +120,8 @@ void GameEngine::LeaveEntryReplay(bool openedFromMenu) {
 }
 
 void GameEngine::EnterOriginalPitcherMode(const std::string& pitcherName) {
+    if (waits([this, pitcherName] { EnterOriginalPitcherMode(pitcherName); }))
+        return;
     s_.gameMode = ModeOriginalPitcher;
     v_.title = ProgramTitle() + "＜オリジナルピッチャーモード＞ - " + pitcherName;
     v_.pitcherName = pitcherName;
@@ -108,6 +134,8 @@ void GameEngine::EnterOriginalPitcherMode(const std::string& pitcherName) {
 }
 
 void GameEngine::EnterPennantTurn(int level) {
+    if (waits([this, level] { EnterPennantTurn(level); }))
+        return;
     s_.gameMode = ModePennant;
     s_.level = static_cast<std::int16_t>(level);
     v_.title = ProgramTitle() + " ＜ペナントモード＞";
@@ -121,9 +149,22 @@ void GameEngine::EnterPennantTurn(int level) {
 }
 
 void GameEngine::LeavePennant() {
+    if (waits([this] { LeavePennant(); }))
+        return;
     s_.gameMode = ModeIndividual;
     s_.allowed.originalPitcher = true;
     SelectLevel(s_.menuLevel);
+}
+
+void GameEngine::RunNextGame(const NextGame& next) {
+    if (waits([this, next] { RunNextGame(next); }))
+        return;
+    if (!next.level) {
+        holdInput(next.hold);
+        return;
+    }
+    EnterPennantTurn(*next.level);
+    releaseInput(next.hold);
 }
 
 }  // namespace zephron::core

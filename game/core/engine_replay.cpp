@@ -112,6 +112,8 @@ bool GameEngine::SaveReplayFile(const std::string& path) {
 }
 
 void GameEngine::ShowReplay() {
+    if (waits([this] { ShowReplay(); }))
+        return;
     if (players_ != nullptr)
         players_->showRecordedPlayer(sjis::toUtf8(replay_.playerName), replay_.startScore);
     s_.level = static_cast<std::int16_t>(replay_.levelCode == 'X' ? 10 : replay_.levelCode - '0');
@@ -142,6 +144,8 @@ void GameEngine::ShowReplay() {
 }
 
 void GameEngine::PlayRecordedBall(int n) {
+    if (waits([this, n] { PlayRecordedBall(n); }))
+        return;
     if (n < 1 || n > 10)
         return;
     s_.replaySound = 1;
@@ -181,6 +185,8 @@ void GameEngine::showScoreBeforeRecordedBall(int ball, int start) {
 }
 
 void GameEngine::TogglePlayAll() {
+    if (waits([this] { TogglePlayAll(); }))
+        return;
     if (!playAllRunning_) {
         playAllRunning_ = true;
         playAllCounter_ = 0;
@@ -218,6 +224,8 @@ void GameEngine::playAllTick() {
 }
 
 void GameEngine::LeaveReplay() {
+    if (waits([this] { LeaveReplay(); }))
+        return;
     v_.data.visible = false;
     s_.allowed.replayShown = false;
     clearRecordedSwings();
@@ -231,12 +239,16 @@ void GameEngine::LeaveReplay() {
 }
 
 void GameEngine::ForgetRecordedSwings() {
+    if (waits([this] { ForgetRecordedSwings(); }))
+        return;
     clearRecordedSwings();
     s_.allowed.saveReplay = false;
     touch();
 }
 
 void GameEngine::setDataWindowVisible(bool visible) {
+    if (waits([this, visible] { setDataWindowVisible(visible); }))
+        return;
     v_.data.visible = visible;
     touch();
 }

@@ -172,9 +172,12 @@ void GameEngine::kekka_shori() {
     entry_.specialCode[ball] = specialCode;
     entry_.points[ball] = s_.ballPoints;
 
+    const BallJudged judged{ball, s_.pitch, s_.ballPoints, static_cast<GameMode>(s_.gameMode),
+                            s_.gameMode == ModeReplay && !playAllRunning_};
     if (s_.gameMode == ModeTraining) {
         setBallInPlay(BallInPlay::None);
-        notify(&GameObserver::ballSettled);
+        notify([&judged](GameListener& l) { l.ballJudged(judged); });
+        notify([this](GameListener& l) { l.ballSettled(settledBall()); });
         touch();
         return;
     }
@@ -187,17 +190,17 @@ void GameEngine::kekka_shori() {
         s_.gameOver = 1;
     }
     if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && s_.ballsLeft == 9) {
-        if (s_.recordResults == 1)
-            notify(&GameObserver::gameStarted);
+        const GameStarted started{currentBatter(), s_.level, static_cast<GameMode>(s_.gameMode),
+                                  s_.recordResults == 1};
+        notify([&started](GameListener& l) { l.gameStarted(started); });
         s_.allowed.resultsChoice = false;
     }
     s_.countUpStep = 0;
     setTickPhase(TickPhase::CountingUp);
     MMTimerStart(kCountUpPeriodMs);
-    if (s_.gameMode == ModeReplay && !playAllRunning_) {
+    if (judged.replayStep)
         setReplayControls(true);
-        notify(&GameObserver::replayBallSettled);
-    }
+    notify([&judged](GameListener& l) { l.ballJudged(judged); });
     touch();
 }
 
@@ -213,8 +216,8 @@ void GameEngine::CountUpTick() {
     }
     setTickPhase(TickPhase::Idle);
     MMTimerStop();
-    if (s_.gameMode == ModePennant)
-        notify(&GameObserver::ballCounted);
+    const BallCounted counted{s_.score, s_.ballsLeft, static_cast<GameMode>(s_.gameMode)};
+    notify([&counted](GameListener& l) { l.ballCounted(counted); });
     writePanelFive();
     v_.tokuten = "残り" + std::to_string(s_.ballsLeft) + "球  " + v_.panels[5];
 

@@ -47,6 +47,8 @@ GameEngine::GameEngine(GameServices services) : io_(services) {
 }
 
 void GameEngine::LoadWindow() {
+    if (waits([this] { LoadWindow(); }))
+        return;
     v_.windowWidth = kNormalWidth;
     slider_ = 14;
     s_.tickPeriod = 14;
@@ -67,6 +69,8 @@ void GameEngine::LoadWindow() {
 }
 
 void GameEngine::ResetGame() {
+    if (waits([this] { ResetGame(); }))
+        return;
     s_.ballsLeft = 10;
     s_.score = 0;
     s_.seriousFlag = 0;
@@ -135,6 +139,8 @@ bool GameEngine::AbandonBall() {
 }
 
 void GameEngine::SelectLevel(int level) {
+    if (waits([this, level] { SelectLevel(level); }))
+        return;
     // A ball still on its way (a training ball when "1" is pressed, or any ball when a level is
     // chosen from the menu) would otherwise be settled as the first ball of the new game, in a
     // game record that was never started for it.
@@ -152,6 +158,8 @@ void GameEngine::SelectLevel(int level) {
 }
 
 void GameEngine::Press() {
+    if (waits([this] { Press(); }))
+        return;
     if (s_.inputHeld == 1 || s_.tickPhase == TickPhase::CountingUp || s_.windingUp == 1 ||
         s_.inputEnabled == 0 || s_.ballInPlay == BallInPlay::GameEnding || playBlockedNow()) {
         return;
@@ -218,11 +226,7 @@ void GameEngine::PrepareBall() {
         handicapApplied_ = false;
         if (s_.gameMode == ModePennant) {
             // A league with the score handicap on starts the batter from the handicap.
-            std::optional<int> start;
-            for (const auto& [order, observer] : observers_) {
-                if (!start)
-                    start = observer->startScore(*this);
-            }
+            const std::optional<int> start = players_ != nullptr ? players_->startScore() : std::nullopt;
             if (start) {
                 handicapApplied_ = true;
                 handicapStart_ = *start;
@@ -266,7 +270,7 @@ void GameEngine::AfterCountTick() {
     }
     s_.allowed.oneBallReplay = true;
     setBallInPlay(BallInPlay::None);
-    notify(&GameObserver::ballSettled);
+    notify([this](GameListener& l) { l.ballSettled(settledBall()); });
 }
 
 void GameEngine::ShowFinalScore() {
@@ -302,21 +306,47 @@ void GameEngine::FinishGame() {
         s_.score = fullScore;
         replay_.finalScore = fullScore;
     }
-    if (anyObserverSaysRepeat()) {
+    // The end-of-game steps rank, record and may run the next game; listeners then hear the game
+    // with the entry as the ranking named it.
+    GameFinished game = finishedGame();
+    const EndOfGameOutcome outcome = endSteps_ != nullptr ? endSteps_->gameOver(game) : EndOfGameOutcome{};
+    game.entry = entry_;
+    if (outcome.repeat) {
         setBallInPlay(BallInPlay::None);
-        notify(&GameObserver::gameDropped);
         touch();
+        notify([&game](GameListener& l) { l.gameDropped(game); });
         return;
     }
-    // The ranking, then the personal records, then the league (the observers' order).
-    notify(&GameObserver::gameFinished);
-    if (!observerTakesOverNextGame())
+    if (!outcome.nextGameTakenOver)
         ResetGame();
     setBallInPlay(BallInPlay::None);
     touch();
+    notify([&game](GameListener& l) { l.gameFinished(game); });
+}
+
+GameFinished GameEngine::finishedGame() const {
+    GameFinished game;
+    game.batter = currentBatter();
+    game.level = s_.level;
+    game.mode = static_cast<GameMode>(s_.gameMode);
+    game.score = s_.score;
+    game.ballsLeft = s_.ballsLeft;
+    game.startScore = handicapStart_;
+    game.scoreHandicap = handicapApplied_;
+    game.recording = s_.recordResults == 1;
+    game.replay = replay_;
+    game.entry = entry_;
+    game.date = keeper_->today();
+    return game;
+}
+
+BallSettled GameEngine::settledBall() const {
+    return {s_.pitch, s_.ballPoints, s_.score, s_.ballsLeft, static_cast<GameMode>(s_.gameMode)};
 }
 
 void GameEngine::OneBallReplay(int speed) {
+    if (waits([this, speed] { OneBallReplay(speed); }))
+        return;
     s_.inputEnabled = 0;
     s_.replaySound = 1;
     if (s_.gameMode != ModeOneBallReplay)
@@ -383,6 +413,8 @@ void GameEngine::ClearMatchBall() {
 }
 
 void GameEngine::EnterTraining() {
+    if (waits([this] { EnterTraining(); }))
+        return;
     if (s_.gameMode != ModeTraining)
         s_.pitch = PitchRecord{0, 0, 0};
     v_.windowWidth = kWideWidth;
@@ -402,6 +434,8 @@ void GameEngine::EnterTraining() {
 }
 
 void GameEngine::setTrainingChoice(const TrainingChoice& choice) {
+    if (waits([this, choice] { setTrainingChoice(choice); }))
+        return;
     s_.gameMode = ModeTraining;
     s_.pitch = choice.pitch;
     s_.level = static_cast<std::int16_t>(choice.level);
@@ -411,6 +445,8 @@ void GameEngine::setTrainingChoice(const TrainingChoice& choice) {
 }
 
 void GameEngine::setTrainingLevelText(const std::string& levelText) {
+    if (waits([this, levelText] { setTrainingLevelText(levelText); }))
+        return;
     v_.panels[3] = levelText;
     v_.level = levelText;
     v_.panels[4].clear();
@@ -419,6 +455,8 @@ void GameEngine::setTrainingLevelText(const std::string& levelText) {
 }
 
 void GameEngine::setTitleSuffix(const std::string& suffix) {
+    if (waits([this, suffix] { setTitleSuffix(suffix); }))
+        return;
     v_.title = ProgramTitle() + suffix;
     touch();
 }

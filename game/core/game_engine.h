@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,9 +41,6 @@ struct GameServices {
     RandomSource& random;
 };
 
-// Why the ball may not be started for now; each reason is held and released on its own.
-enum class InputHold { Ranking = 0, Match = 1, Dialog = 2 };
-
 // The program title text: "ザルバト Ver" and the version (major "." minor revision).
 std::string ProgramTitle();
 // Status panel 5: "点数:", the score padded to four places, "点".
@@ -70,9 +68,15 @@ class GameEngine {
     void setPitchSource(PitchSource* source) { pitches_ = source; }
     void setStampSource(StampSource* source) { stamps_ = source; }
     void setSettingsKeeper(SettingsKeeper* keeper);
-    void addObserver(GameObserver& observer, ObserverOrder order);
+    // Listeners hear every event in the order they were added.
+    void addListener(GameListener& listener);
+    // Without an end-of-game point nothing ranks or records, and a new game follows each end.
+    void setEndOfGame(EndOfGame* endOfGame) { endSteps_ = endOfGame; }
     // Keys and menus that open windows.
     void setCommandHandler(std::function<void(UiCommand)> handler) { commands_ = std::move(handler); }
+    // The one notice that the view state changed (a new revision): the window that shows it
+    // redraws from it, and every other window follows that window.
+    void setViewChangedHandler(std::function<void()> handler) { viewChanged_ = std::move(handler); }
     Batter currentBatter() const;
     // The score a league game started from (the batter's handicap), 0 for other games, and
     // whether the game started from it (the score handicap of a league).
@@ -80,6 +84,10 @@ class GameEngine {
     bool scoreHandicapApplied() const { return handicapApplied_; }
     // Today's day number as the settings keeper gives it.
     std::int32_t today() const { return keeper_->today(); }
+
+    // Commands (the functions below that return nothing) given while a listener is being told
+    // wait until the engine has finished the step it is in, and then run in the order given.
+    // The ones that answer (a bool, points) run at once and are not given from a listener.
 
     // The ball cannot be started while any hold is in place (a ranking window, a match being
     // agreed); the file and game menus follow.
@@ -98,7 +106,7 @@ class GameEngine {
 
     // The ranking step filled in the game's entry (name, score, date): the engine keeps it for
     // the repeat test of the next game.
-    void storeRankedEntry(const RankingEntry& entry) { entry_ = entry; }
+    void storeRankedEntry(const RankingEntry& entry);
 
     // Original pitcher mode with the pitcher of the pitch source (name in UTF-8).
     void EnterOriginalPitcherMode(const std::string& pitcherName);
@@ -106,6 +114,9 @@ class GameEngine {
     void EnterPennantTurn(int level);
     // The league is over or left: back to the individual game of the menu's level.
     void LeavePennant();
+    // A part runs the next game: the turn at its level with the part's hold released, or the
+    // hold kept while nobody is up.
+    void RunNextGame(const NextGame& next);
 
     // The main window loaded: the play field laid out and the timer tried once.
     void LoadWindow();
@@ -149,13 +160,13 @@ class GameEngine {
     void setBallColour(int colour);  // 1 白, 2 黒, 3 緑
     void setBackground(int background);
     void setComment(bool on);
-    void setSoundOn(bool on) { s_.soundOn = on ? 1 : 0; }
-    void setRecordResults(bool on) { s_.recordResults = on ? 1 : 0; }
-    void setPanicMode(bool on) { s_.panicMode = on ? 1 : 0; }
+    void setSoundOn(bool on);
+    void setRecordResults(bool on);
+    void setPanicMode(bool on);
     void setUnlockedLevels(const std::array<bool, 11>& unlocked);
 
     // Training: the pitch chosen in the dialog when the level is 0.
-    void setTrainingPitch(PitchRecord pitch) { s_.pitch = pitch; }
+    void setTrainingPitch(PitchRecord pitch);
     void EnterTraining();
     // The pitch-kind dialog closed: training mode with its pitch, level and flags.
     void setTrainingChoice(const TrainingChoice& choice);
@@ -250,12 +261,17 @@ class GameEngine {
     void touch() {
         v_.menus = MenusFor(s_, holds_ != 0);
         ++v_.revision;
+        if (viewChanged_)
+            viewChanged_();
     }
 
-    // The plug-ins.
-    void notify(void (GameObserver::*event)(const GameEngine&));
-    bool anyObserverSaysRepeat();
-    bool observerTakesOverNextGame();
+    // The plug-ins. Listeners are told through notify(); a command given meanwhile is queued
+    // by waits() and run by runWaitingCommands() once the current step is over.
+    void notify(const std::function<void(GameListener&)>& tell);
+    bool waits(std::function<void()> command);
+    void runWaitingCommands();
+    GameFinished finishedGame() const;
+    BallSettled settledBall() const;
     static std::uint32_t holdBit(InputHold reason) { return 1u << static_cast<int>(reason); }
     void runCommand(UiCommand command) {
         if (commands_)
@@ -267,8 +283,13 @@ class GameEngine {
     PitchSource* pitches_ = nullptr;
     StampSource* stamps_ = nullptr;
     SettingsKeeper* keeper_;
-    std::vector<std::pair<ObserverOrder, GameObserver*>> observers_;
+    EndOfGame* endSteps_ = nullptr;
+    std::vector<GameListener*> listeners_;
+    int notifying_ = 0;
+    bool runningWaiting_ = false;
+    std::deque<std::function<void()>> waiting_;
     std::function<void(UiCommand)> commands_;
+    std::function<void()> viewChanged_;
     std::uint32_t holds_ = 0;
     int handicapStart_ = 0;
     bool handicapApplied_ = false;

@@ -3,7 +3,8 @@
 //
 //   who bats        PlayerSource      the chosen player; the pennant swaps in each turn's player
 //   which pitcher   PitchSource       an original pitcher's tables in original pitcher mode
-//   game events     GameObserver      start, each counted ball, the end, in a fixed order
+//   game events     GameListener      values of what happened: start, each ball, the end
+//   end of a game   EndOfGame         the steps that rank, record and run the next game
 //   authorship      StampSource       the author stamp of a finished game
 //   kept settings   SettingsKeeper    restart rules, unlocked levels, the replay path, today
 //   window commands GameEngine's UiCommand handler (keys and menus that open windows)
@@ -15,25 +16,19 @@
 #include <vector>
 
 #include "core/binary_io.h"
+#include "core/game_events.h"
 #include "core/pitch_draw.h"
 #include "core/simulate.h"
 
 namespace zephron::core {
 
-class GameEngine;
-
-// The player at bat: the name written into records, the handicap, the player code (0 for the
-// visitor "ビジター").
-struct Batter {
-    std::string name = "ビジター";
-    int handicap = 0;
-    int code = 0;
-};
-
 class PlayerSource {
   public:
     virtual ~PlayerSource() = default;
     virtual Batter currentBatter() = 0;
+    // The score the batter's game starts from (a league's score handicap), asked when the first
+    // ball of a league game is made ready; nullopt leaves the score at zero.
+    virtual std::optional<int> startScore() { return std::nullopt; }
 
     // A replay shows the player it recorded: keep the current one, show the recorded name and
     // handicap, restore the kept one afterwards (false when its face picture cannot be loaded).
@@ -73,38 +68,46 @@ class SettingsKeeper {
     virtual std::int32_t today();
 };
 
-// The order in which observers hear of a finished game: the ranking first, then the personal
-// records, then the league; others after them.
-enum class ObserverOrder { Ranking = 0, Records = 1, Pennant = 2, Other = 3 };
-
-// Events of a game as the engine runs it. The engine is passed read-only: an observer that
-// wants the game to change sends the engine a command.
-class GameObserver {
+// Hears what happened in a game, as values (game_events.h). A command a listener gives the
+// engine while it is told waits until the engine has finished the step it is in (the tick, or
+// the end of the game), and runs then, in the order given.
+class GameListener {
   public:
-    virtual ~GameObserver() = default;
+    virtual ~GameListener() = default;
+    virtual void gameStarted(const GameStarted& /*game*/) {}
+    virtual void ballJudged(const BallJudged& /*ball*/) {}
+    virtual void ballCounted(const BallCounted& /*ball*/) {}
+    virtual void ballSettled(const BallSettled& /*ball*/) {}
+    // After the end-of-game steps: the value holds the entry as they ranked it.
+    virtual void gameFinished(const GameFinished& /*game*/) {}
+    // The game was the one last ranked again: nothing was ranked or recorded.
+    virtual void gameDropped(const GameFinished& /*game*/) {}
+};
 
-    // The first ball of an individual or pennant game was thrown with recording on.
-    virtual void gameStarted(const GameEngine& /*engine*/) {}
-    // A ball's points were counted up (the pennant's live ranking follows here).
-    virtual void ballCounted(const GameEngine& /*engine*/) {}
-    // A ball ended and no other ball is in play: a moment to present what waited for it
-    // (a match request that arrived during the ball).
-    virtual void ballSettled(const GameEngine& /*engine*/) {}
-    // A replayed ball was settled outside play-all.
-    virtual void replayBallSettled(const GameEngine& /*engine*/) {}
+// One step of the end of a game (the program runs the ranking, then the personal records, then
+// the league). A step takes the finished game and answers with what it decided; it gives the
+// engine no commands of its own.
+class EndOfGameStep {
+  public:
+    virtual ~EndOfGameStep() = default;
+    // Whether the game is the one last ranked again; every step is asked, any may say so.
+    virtual bool isRepeat(const GameFinished& /*game*/) { return false; }
+    // A repeat is dropped; a step may still run the next game.
+    virtual StepDecision dropped(const GameFinished& /*game*/) { return {}; }
+    virtual StepDecision finished(const GameFinished& game) = 0;
+};
 
-    // The game is the one last ranked again (a repeat): every observer is asked, any may say so.
-    virtual bool isRepeatOfLastRanked(const GameEngine& /*engine*/) { return false; }
-    // A repeated game is dropped; nothing was ranked or recorded.
-    virtual void gameDropped(const GameEngine& /*engine*/) {}
-    // The game ended and counts: ranking, then records, then the league.
-    virtual void gameFinished(const GameEngine& /*engine*/) {}
-    // True when this observer runs the next game itself (the league's next turn); otherwise
-    // the engine resets for a new game.
-    virtual bool takesOverNextGame(const GameEngine& /*engine*/) { return false; }
+// What the end of a game came to, as the engine needs it.
+struct EndOfGameOutcome {
+    bool repeat = false;
+    bool nextGameTakenOver = false;
+};
 
-    // A league game may start from a handicap score; nullopt leaves the score at zero.
-    virtual std::optional<int> startScore(const GameEngine& /*engine*/) { return std::nullopt; }
+// The engine hands a finished game to this one point and goes on by its answer.
+class EndOfGame {
+  public:
+    virtual ~EndOfGame() = default;
+    virtual EndOfGameOutcome gameOver(const GameFinished& game) = 0;
 };
 
 }  // namespace zephron::core

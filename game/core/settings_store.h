@@ -5,8 +5,9 @@
 //   SettingsReadResult r = settings.read();      // at start-up (StartUp does this)
 //   ApplySettings(settings, engine);              // the main window loads (settings_engine.h)
 //   settings.writeNumber(setting::BallSize, 3);   // a menu changed a setting
-//   GameHooks::restartRule(level)  -> settings.restartRule(level)
-//   GameHooks::levelUnlocked(rule) -> settings.storeUnlock(rule, {pennant running?, player code})
+// The engine's settings keeper (StoredSettingsKeeper, settings_engine.h) reads and keeps:
+//   restartRule(level)   -> settings.restartRule(level)
+//   levelUnlocked(rule)  -> settings.storeUnlock(rule)
 // Values are UTF-8 in memory and Shift-JIS in the file. Every setter writes its one record in
 // place and keeps the value in memory; nothing else in the file changes.
 #pragma once

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "core/settings_keys.h"
 #include "kit/display_zoom.h"
 #include "kit/picture_file.h"
 #include "kit/program_paths.h"
@@ -30,15 +31,6 @@ using namespace zephron::kit;
 
 namespace zephron::ui {
 namespace {
-
-// Settings records of the display choices.
-constexpr int kKeyBallSize = 3;
-constexpr int kKeyBallColour = 4;
-constexpr int kKeyComment = 21;
-constexpr int kKeyBackground = 24;
-constexpr int kKeyRecordResults = 28;
-constexpr int kKeySound = 31;
-constexpr int kKeyPanic = 35;
 
 constexpr int kFormHeight = 3615;  // the bottom of Picture1
 constexpr int kBorderTwips = 120;  // the frame of the window around its client area
@@ -76,9 +68,25 @@ MainWindow::MainWindow(GameEngine& engine, PictureBook& pictures, WindowEnvironm
     auto* selfCheck = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
     connect(selfCheck, &QShortcut::activated, this, &MainWindow::showSelfChecks);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Whatever changes the game, the window redraws once the event that changed it is handled;
+    // the parts never ask for it.
+    engine_.setViewChangedHandler([this] {
+        if (syncPending_)
+            return;
+        syncPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                syncPending_ = false;
+                syncView();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    engine_.setViewChangedHandler({});
+}
 
 void MainWindow::buildForm() {
     form_ = new QWidget(this);
@@ -194,11 +202,11 @@ void MainWindow::wireMenus() {
     connect(menu_.sound[1], &QAction::triggered, this, [this] { chooseSound(false, true); });
     connect(menu_.resultRec, &QAction::triggered, this, [this](bool on) {
         engine_.setRecordResults(on);
-        store(kKeyRecordResults, flag(on));
+        store(setting::RecordResults, flag(on));
     });
     connect(menu_.panic, &QAction::triggered, this, [this](bool on) {
         engine_.setPanicMode(on);
-        store(kKeyPanic, flag(on));
+        store(setting::PanicMode, flag(on));
     });
     connect(menu_.homePage, &QAction::triggered, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral(ZEPHRON_MAKER_URL))); });
@@ -331,6 +339,11 @@ void MainWindow::load(const DisplayChoices& choices) {
     form_->setFocus();
 }
 
+void MainWindow::stopRecordingResults() {
+    menu_.resultRec->setChecked(false);
+    engine_.setRecordResults(false);
+}
+
 void MainWindow::setPlayer(const QString& name, int handicap, const QString& facePicture) {
     lblPlayer_->setText(name);
     lblHandy_->setText(QString::number(handicap));
@@ -347,7 +360,7 @@ void MainWindow::chooseBallSize(int size, bool keep) {
     menu_.ballSize[size]->setChecked(true);
     engine_.setBallSize(size);
     if (keep)
-        store(kKeyBallSize, std::to_string(size));
+        store(setting::BallSize, std::to_string(size));
     syncView();
 }
 
@@ -357,7 +370,7 @@ void MainWindow::chooseBallColour(int colourChoice, bool keep) {
     menu_.ballColour[colourChoice]->setChecked(true);
     engine_.setBallColour(colourChoice);
     if (keep)
-        store(kKeyBallColour, std::to_string(colourChoice));
+        store(setting::BallColour, std::to_string(colourChoice));
     syncView();
 }
 
@@ -367,7 +380,7 @@ void MainWindow::chooseBackground(int background, bool keep) {
     menu_.background[background]->setChecked(true);
     engine_.setBackground(background);
     if (keep)
-        store(kKeyBackground, std::to_string(background));
+        store(setting::Background, std::to_string(background));
     syncView();
 }
 
@@ -375,7 +388,7 @@ void MainWindow::chooseComment(bool on, bool keep) {
     menu_.komento->setChecked(on);
     engine_.setComment(on);
     if (keep)
-        store(kKeyComment, flag(on));
+        store(setting::Comment, flag(on));
     syncView();
 }
 
@@ -383,7 +396,7 @@ void MainWindow::chooseSound(bool on, bool keep) {
     menu_.sound[on ? 0 : 1]->setChecked(true);
     engine_.setSoundOn(on);
     if (keep)
-        store(kKeySound, flag(on));
+        store(setting::Sound, flag(on));
 }
 
 void MainWindow::syncView() {

@@ -67,6 +67,9 @@ class MainWindow final : public QMainWindow {
     // lblPlayer, lblHandy and the face pictures imgFace and imgFace2(0) of the current player;
     // a face picture that cannot be loaded leaves both empty.
     void setPlayer(const QString& name, int handicap, const QString& facePicture = {});
+    // Recording of personal results turned off outside the menu (the player selection stored
+    // it already): the menu's check mark and the game follow.
+    void stopRecordingResults();
 
     // Brings the widgets up to date with the view state; does nothing when it has not changed.
     void syncView();
@@ -140,6 +143,7 @@ class MainWindow final : public QMainWindow {
     QPointer<MemoWindow> memo_;
     std::map<core::UiCommand, std::function<void()>> provided_;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
+    bool syncPending_ = false;
     int shownWidth_ = 0;
     bool loaded_ = false;
     KeyRepeatFilter repeats_;

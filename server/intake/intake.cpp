@@ -1,5 +1,7 @@
 #include "intake.h"
 
+#include <ctime>
+
 #include "core/replay_record.h"
 #include "html_page.h"
 #include "server_files.h"
@@ -12,6 +14,18 @@ namespace {
 
 // The game opens the browser right after its two uploads; an hour is far beyond any slow line.
 constexpr int kStaleUploadSeconds = 3600;
+// A resident intake looks for stale halves once a minute, not at every call.
+constexpr std::time_t kSweepEverySeconds = 60;
+
+void sweepStaleUploads(const IntakeFolders& folders) {
+    const std::time_t now = std::time(nullptr);
+    if (folders.lastSweep) {
+        if (now - *folders.lastSweep < kSweepEverySeconds)
+            return;
+        *folders.lastSweep = now;
+    }
+    RemoveStaleUploads(folders.uploads, kStaleUploadSeconds);
+}
 
 IntakeAnswer refused(Refusal why) {
     IntakeAnswer answer;
@@ -38,18 +52,32 @@ Refusal storeRefusal(StoreOutcome outcome) {
 }  // namespace
 
 IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::string_view queryString) {
-    RemoveStaleUploads(folders.uploads, kStaleUploadSeconds);
+    sweepStaleUploads(folders);
     const QueryParse parse = ParseSubmissionQuery(queryString);
     if (!parse.query)
         return refused(parse.refusal);
     const SubmissionQuery& query = *parse.query;
-    // A reload of the answer page asks again for what is already registered.
-    if (store.serialUsed(query.userId, query.level, query.serial))
-        return refused(Refusal::SerialUsed);
-
     const std::string base = query.userId + "_" + query.levelText + "_" + std::to_string(query.serial);
     const std::string replayName = base + ".RPY";
     const std::string summaryName = base + ".DAT";
+
+    if (const std::optional<Standing> earlier = store.standing(query.userId, query.level, query.serial)) {
+        // Files under a registered serial are another game sent with it: refused, and removed
+        // now rather than left for the sweep.
+        if (UploadPresent(folders.uploads, replayName) || UploadPresent(folders.uploads, summaryName)) {
+            RemoveUpload(folders.uploads, replayName);
+            RemoveUpload(folders.uploads, summaryName);
+            return refused(Refusal::SerialUsed);
+        }
+        // No files: the answer page reloaded, or the browser asked twice. Same game, same answer.
+        IntakeAnswer answer;
+        answer.rank = earlier->rank;
+        answer.registeredBefore = true;
+        answer.html =
+            AcceptedPageHtml(query.level, earlier->score, earlier->rank, earlier->entries, earlier->id, true);
+        return answer;
+    }
+
     std::string replay, summary;
     const UploadRead replayRead = ReadUpload(folders.uploads, replayName, core::kReplayRecordSize, replay);
     const UploadRead summaryRead = ReadUpload(folders.uploads, summaryName, kLongestSummaryFile, summary);
@@ -66,27 +94,15 @@ IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::s
     const SubmissionCheck check = CheckSubmission(query, replay, summary);
     if (!check.submission)
         return refused(check.refusal);
-    const StoreResult stored = store.add(
-        *check.submission, [&folders](int level, const std::vector<RankedEntry>& best, int entries) {
-            return ReplacePage(folders.pages, RankingPageName(level), RankingPageHtml(level, best, entries));
-        });
+    const StoreResult stored = store.add(*check.submission);
     if (stored.outcome != StoreOutcome::Added)
         return refused(storeRefusal(stored.outcome));
 
     IntakeAnswer answer;
     answer.rank = stored.rank;
-    answer.html = AcceptedPageHtml(query.level, check.submission->score, stored.rank, stored.entries);
+    answer.html =
+        AcceptedPageHtml(query.level, check.submission->score, stored.rank, stored.entries, stored.id);
     return answer;
-}
-
-bool RegenerateAllPages(const std::string& pagesFolder, RankingStore& store) {
-    bool ok = true;
-    for (int level = 1; level <= 10; ++level) {
-        int entries = 0;
-        const auto best = store.best(level, kPublishedRows, &entries);
-        ok = ReplacePage(pagesFolder, RankingPageName(level), RankingPageHtml(level, best, entries)) && ok;
-    }
-    return ok;
 }
 
 }  // namespace zephron::server

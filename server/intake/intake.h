@@ -1,7 +1,8 @@
 // One call of the intake script: the query checked, the two uploaded files read and re-checked,
-// the game added to the ranking of its level and that level's page made again.
+// the game added to the ranking of its level.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace zephron::server {
 
 struct IntakeFolders {
     std::string uploads;  // where the FTP server puts "<userid>_<level>_<serial>.RPY" and ".DAT"
-    std::string pages;    // the web folder of "zprlev1.html" … "zprlevx.html"
+    // When the upload folder was last swept for stale halves: a resident program keeps it and
+    // sweeps once a minute; without one (a CGI process) every call sweeps.
+    std::time_t* lastSweep = nullptr;
 };
 
 struct IntakeAnswer {
@@ -20,11 +23,9 @@ struct IntakeAnswer {
     std::string html;  // the Japanese answer page
     Refusal refusal = Refusal::None;
     int rank = 0;
+    bool registeredBefore = false;  // the same submission asked for again
 };
 
 IntakeAnswer RunIntake(const IntakeFolders& folders, RankingStore& store, std::string_view queryString);
-
-// Writes every level's page from the store (at deployment, or after the pages were lost).
-bool RegenerateAllPages(const std::string& pagesFolder, RankingStore& store);
 
 }  // namespace zephron::server

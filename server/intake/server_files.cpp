@@ -51,6 +51,11 @@ void RemoveUpload(const std::string& folder, const std::string& name) {
     ::unlink((folder + "/" + name).c_str());
 }
 
+bool UploadPresent(const std::string& folder, const std::string& name) {
+    struct stat st {};
+    return ::lstat((folder + "/" + name).c_str(), &st) == 0;
+}
+
 int RemoveStaleUploads(const std::string& folder, int maxAgeSeconds) {
     const std::time_t now = std::time(nullptr);
     int removed = 0;
@@ -64,28 +69,6 @@ int RemoveStaleUploads(const std::string& folder, int maxAgeSeconds) {
             ++removed;
     }
     return removed;
-}
-
-bool ReplacePage(const std::string& folder, const std::string& name, const std::string& text) {
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    // Pages are made again from the ranking at any time, so they are not forced to the disk.
-    ok = ::fchmod(fd, 0644) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), (folder + "/" + name).c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace zephron::server

@@ -24,6 +24,7 @@ CREATE TABLE IF NOT EXISTS submissions (
   UNIQUE (user_id, level, serial)
 );
 CREATE INDEX IF NOT EXISTS by_level_score ON submissions (level, score DESC, id);
+CREATE INDEX IF NOT EXISTS by_user ON submissions (user_id, id);
 )sql";
 
 // A prepared statement, finalised when it goes out of scope.
@@ -43,6 +44,10 @@ class Statement {
     }
     int step() { return sqlite3_step(stmt_); }
     int intAt(int i) { return sqlite3_column_int(stmt_, i); }
+    core::Bytes blobAt(int i) {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, i));
+        return data ? core::Bytes(data, data + sqlite3_column_bytes(stmt_, i)) : core::Bytes();
+    }
     std::string textAt(int i) {
         const auto* text = sqlite3_column_text(stmt_, i);
         return text ? std::string(reinterpret_cast<const char*>(text),
@@ -53,6 +58,27 @@ class Statement {
   private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The columns of a RankedEntry, in entryAt's order. Equal scores share a rank: one more than the
+// games of the level that scored higher.
+constexpr const char* kEntryColumns =
+    "SELECT s.id, s.level, s.name, s.message, s.score, s.game_date, "
+    "(SELECT 1 + count(*) FROM submissions h WHERE h.level = s.level AND h.score > s.score), "
+    "(SELECT min(p.id) FROM submissions p WHERE p.user_id = s.user_id) ";
+constexpr int kEntryColumnCount = 8;
+
+RankedEntry entryAt(Statement& q) {
+    RankedEntry e;
+    e.id = q.intAt(0);
+    e.level = q.intAt(1);
+    e.name = q.textAt(2);
+    e.message = q.textAt(3);
+    e.score = q.intAt(4);
+    e.gameDate = q.intAt(5);
+    e.rank = q.intAt(6);
+    e.playerKey = q.intAt(7);
+    return e;
+}
 
 }  // namespace
 
@@ -92,42 +118,98 @@ bool SqliteRankingStore::serialUsed(const std::string& userId, int level, int se
     return q.ok() && q.step() == SQLITE_ROW;
 }
 
-std::vector<RankedEntry> SqliteRankingStore::best(int level, int count, int* entries) {
-    std::vector<RankedEntry> rows;
-    if (entries)
-        *entries = 0;
+int SqliteRankingStore::rankOf(int level, int score) {
+    // Equal scores share a rank.
+    Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
+    r.bind(1, level);
+    r.bind(2, score);
+    return r.ok() && r.step() == SQLITE_ROW ? r.intAt(0) : 0;
+}
+
+int SqliteRankingStore::entriesOf(int level) {
+    Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
+    n.bind(1, level);
+    return n.ok() && n.step() == SQLITE_ROW ? n.intAt(0) : 0;
+}
+
+std::optional<Standing> SqliteRankingStore::standing(const std::string& userId, int level, int serial) {
     if (!db_)
-        return rows;
-    Statement q(db_,
-                "SELECT name, message, score, game_date FROM submissions WHERE level = ?1 "
-                "ORDER BY score DESC, id LIMIT ?2");
+        return std::nullopt;
+    Statement q(db_, "SELECT score, id FROM submissions WHERE user_id = ?1 AND level = ?2 AND serial = ?3");
+    q.bind(1, userId);
+    q.bind(2, level);
+    q.bind(3, serial);
+    if (!q.ok() || q.step() != SQLITE_ROW)
+        return std::nullopt;
+    Standing s;
+    s.score = q.intAt(0);
+    s.id = q.intAt(1);
+    s.rank = rankOf(level, s.score);
+    s.entries = entriesOf(level);
+    return s;
+}
+
+std::optional<LevelList> SqliteRankingStore::levelPage(int level, int offset, int count) {
+    if (!db_ || offset < 0 || count < 0)
+        return std::nullopt;
+    // One read transaction: the rows, their ranks and the count are of the same moment.
+    if (!exec("BEGIN"))
+        return std::nullopt;
+    LevelList list;
+    Statement q(db_, (std::string(kEntryColumns) +
+                      "FROM submissions s WHERE s.level = ?1 ORDER BY s.score DESC, s.id LIMIT ?2 OFFSET ?3")
+                         .c_str());
     q.bind(1, level);
     q.bind(2, count);
-    // Equal scores share a rank, as on the game's own lists the older entry is shown first.
-    int position = 0, previousScore = 0, rank = 0;
-    while (q.ok() && q.step() == SQLITE_ROW) {
-        RankedEntry e;
-        e.name = q.textAt(0);
-        e.message = q.textAt(1);
-        e.score = q.intAt(2);
-        e.gameDate = q.intAt(3);
-        ++position;
-        if (position == 1 || e.score != previousScore)
-            rank = position;
-        previousScore = e.score;
-        e.rank = rank;
-        rows.push_back(std::move(e));
-    }
-    if (entries) {
-        Statement n(db_, "SELECT count(*) FROM submissions WHERE level = ?1");
-        n.bind(1, level);
-        if (n.ok() && n.step() == SQLITE_ROW)
-            *entries = n.intAt(0);
-    }
+    q.bind(3, offset);
+    int step = q.ok() ? q.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = q.step())
+        list.rows.push_back(entryAt(q));
+    list.entries = entriesOf(level);
+    exec("COMMIT");
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return list;
+}
+
+std::optional<RankedGame> SqliteRankingStore::game(int id) {
+    if (!db_)
+        return std::nullopt;
+    Statement q(db_, (std::string(kEntryColumns) +
+                      ", s.replay, (SELECT count(*) FROM submissions c WHERE c.level = s.level) "
+                      "FROM submissions s WHERE s.id = ?1")
+                         .c_str());
+    q.bind(1, id);
+    if (!q.ok() || q.step() != SQLITE_ROW)
+        return std::nullopt;
+    RankedGame g;
+    g.entry = entryAt(q);
+    g.replay = q.blobAt(kEntryColumnCount);
+    g.entries = q.intAt(kEntryColumnCount + 1);
+    return g;
+}
+
+std::optional<std::vector<RankedEntry>> SqliteRankingStore::playerGames(int playerKey) {
+    if (!db_)
+        return std::nullopt;
+    // Only the key itself opens the page: the player's first game.
+    Statement q(db_,
+                (std::string(kEntryColumns) +
+                 "FROM submissions s WHERE s.user_id = (SELECT k.user_id FROM submissions k WHERE k.id = ?1) "
+                 "AND ?1 = (SELECT min(f.id) FROM submissions f WHERE f.user_id = s.user_id) "
+                 "ORDER BY s.score DESC, s.level DESC, s.id")
+                    .c_str());
+    q.bind(1, playerKey);
+    std::vector<RankedEntry> rows;
+    int step = q.ok() ? q.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = q.step())
+        rows.push_back(entryAt(q));
+    if (step != SQLITE_DONE)
+        return std::nullopt;
     return rows;
 }
 
-StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLevel& publish) {
+StoreResult SqliteRankingStore::add(const RankingSubmission& s) {
     StoreResult result;
     if (!db_ || !exec("BEGIN IMMEDIATE"))
         return result;
@@ -157,20 +239,11 @@ StoreResult SqliteRankingStore::add(const RankingSubmission& s, const PublishLev
             return undo(serialUsed(s.userId, s.level, s.serial) ? StoreOutcome::SerialUsed
                                                                 : StoreOutcome::SameGame);
         }
+        result.id = static_cast<int>(sqlite3_last_insert_rowid(db_));
     }
-    {
-        // Equal scores share a rank.
-        Statement r(db_, "SELECT 1 + count(*) FROM submissions WHERE level = ?1 AND score > ?2");
-        r.bind(1, s.level);
-        r.bind(2, s.score);
-        if (!r.ok() || r.step() != SQLITE_ROW)
-            return undo(StoreOutcome::Unavailable);
-        result.rank = r.intAt(0);
-    }
-    const std::vector<RankedEntry> top = best(s.level, kPublishedRows, &result.entries);
-    if (publish && !publish(s.level, top, result.entries))
-        return undo(StoreOutcome::Unavailable);
-    if (!exec("COMMIT"))
+    result.rank = rankOf(s.level, s.score);
+    result.entries = entriesOf(s.level);
+    if (result.rank == 0 || !exec("COMMIT"))
         return undo(StoreOutcome::Unavailable);
     result.outcome = StoreOutcome::Added;
     return result;

@@ -21,12 +21,17 @@ class SqliteRankingStore final : public RankingStore {
 
     bool ok() const { return db_ != nullptr; }
 
-    StoreResult add(const RankingSubmission& submission, const PublishLevel& publish) override;
-    bool serialUsed(const std::string& userId, int level, int serial) override;
-    std::vector<RankedEntry> best(int level, int count, int* entries = nullptr) override;
+    StoreResult add(const RankingSubmission& submission) override;
+    std::optional<Standing> standing(const std::string& userId, int level, int serial) override;
+    std::optional<LevelList> levelPage(int level, int offset, int count) override;
+    std::optional<RankedGame> game(int id) override;
+    std::optional<std::vector<RankedEntry>> playerGames(int playerKey) override;
 
   private:
     bool exec(const char* sql);
+    bool serialUsed(const std::string& userId, int level, int serial);
+    int rankOf(int level, int score);
+    int entriesOf(int level);
     sqlite3* db_ = nullptr;
 };
 

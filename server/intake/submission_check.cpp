@@ -1,18 +1,18 @@
 #include "submission_check.h"
 
+#include "core/replay_check.h"
 #include "core/replay_record.h"
 #include "core/sjis.h"
 #include "core/user_stamp.h"
-#include "replay_report.h"
 #include "summary_line.h"
 
 namespace zephron::server {
 namespace {
 
-Refusal replayRefusal(const zpcheck::ReplayReport& report) {
+Refusal replayRefusal(const core::ReplayReport& report) {
     if (report.valid)
         return Refusal::None;
-    // The tool recomputes the balls whenever every field is in range: then only the sum failed.
+    // The check recomputes the balls whenever every field is in range: then only the sum failed.
     return report.total ? Refusal::ScoreMismatch : Refusal::ReplayInvalid;
 }
 
@@ -46,7 +46,7 @@ SubmissionCheck CheckSubmission(const SubmissionQuery& query, std::string_view r
 
     const auto* data = reinterpret_cast<const std::uint8_t*>(replayBytes.data());
     const core::ReplayRecord record = core::DecodeReplayRecord(data, replayBytes.size());
-    const zpcheck::ReplayReport report = zpcheck::CheckReplayRecord("", record);
+    const core::ReplayReport report = core::CheckReplayRecord("", record);
     if (const Refusal why = replayRefusal(report); why != Refusal::None)
         return refuse(why);
     if (record.levelCode != core::LevelCodeFor(query.level))

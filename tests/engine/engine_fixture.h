@@ -22,7 +22,7 @@ class RecordingSound final : public core::SoundPlayer {
 
 // What the program plugs into the engine, counted: the settings it keeps, the stamp, and the
 // events of a game as the rankings and the personal records hear them.
-class TestHooks : public core::SettingsKeeper, public core::StampSource, public core::GameObserver {
+class TestHooks : public core::SettingsKeeper, public core::StampSource, public core::GameListener {
   public:
     std::optional<core::RestartThresholds> restartRule(int) override { return restart; }
     void levelUnlocked(const core::UnlockRule& rule) override {
@@ -30,13 +30,15 @@ class TestHooks : public core::SettingsKeeper, public core::StampSource, public 
     }
     std::int32_t today() override { return 46369; }
     double userStamp(int score, std::int32_t date) override { return score * 1000.0 + date; }
-    void gameFinished(const core::GameEngine& engine) override {
+    void gameFinished(const core::GameFinished& game) override {
         ++rankings;
-        const core::GameState& s = engine.state();
-        if (s.recordResults == 1 && (s.gameMode == core::ModeIndividual || s.gameMode == core::ModePennant))
+        if (game.recording && (game.mode == core::ModeIndividual || game.mode == core::ModePennant))
             ++personalRecords;
     }
-    void gameStarted(const core::GameEngine&) override { ++gameStarts; }
+    void gameStarted(const core::GameStarted& game) override {
+        if (game.recording)
+            ++gameStarts;
+    }
 
     std::optional<core::RestartThresholds> restart;
     std::vector<int> unlockedRecords;
@@ -132,7 +134,7 @@ class EngineTest : public ::testing::Test {
         PlugIn(core::GameEngine& e, TestHooks& h) {
             e.setSettingsKeeper(&h);
             e.setStampSource(&h);
-            e.addObserver(h, core::ObserverOrder::Ranking);
+            e.addListener(h);
         }
     } plugIn_{engine, hooks};
 };

@@ -1,29 +1,45 @@
-// The engine's plug-in points: observers hear of a game in the game's order whatever the order
-// they came in, a league can take over the next game and start it from a handicap, and a hold
-// keeps the ball and the menus back until every reason for it is released.
+// The engine's plug-in points: the end-of-game steps run in the program's order whatever the
+// order they came in, each sees what the earlier ones decided, and their decisions become the
+// engine's commands; listeners hear values and their commands wait for the end of the step; a
+// league can take over the next game and start it from a handicap; and a hold keeps the ball and
+// the menus back until every reason for it is released.
 #include <string>
 #include <vector>
 
+#include "core/end_of_game.h"
 #include "engine_fixture.h"
-#include "support/game_bot.h"
+#include "kit/end_of_game_stage.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
+using zephron::kit::AddEndOfGameStep;
+using zephron::kit::EndOfGameStage;
 
 namespace zephron::testing {
 namespace {
 
-class Listener final : public GameObserver {
+// An end-of-game step that logs its turn, what it saw, and answers as it is told to.
+class Step final : public EndOfGameStep {
   public:
-    Listener(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    void gameFinished(const GameEngine&) override { log_.push_back(name_); }
-    bool takesOverNextGame(const GameEngine&) override { return takesOver; }
-    std::optional<int> startScore(const GameEngine&) override { return start; }
-    bool takesOver = false;
-    std::optional<int> start;
+    Step(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    StepDecision finished(const GameFinished& game) override {
+        log_.push_back(name_);
+        seen = game;
+        return answer;
+    }
+    StepDecision answer;
+    std::optional<GameFinished> seen;
 
   private:
     std::string name_;
     std::vector<std::string>& log_;
+};
+
+// The batter of a league turn, starting from its handicap.
+class LeagueBatter final : public PlayerSource {
+  public:
+    Batter currentBatter() override { return {"花子", 120, 3}; }
+    std::optional<int> startScore() override { return 120; }
 };
 
 class PluginsTest : public EngineTest {
@@ -33,23 +49,27 @@ class PluginsTest : public EngineTest {
         return bot.playGame();
     }
     std::vector<std::string> log;
+    EndOfGamePipeline pipeline{engine};
 };
 
-TEST_F(PluginsTest, ObserversHearOfAFinishedGameRankingFirstThenRecordsThenTheLeague) {
-    Listener league("league", log), records("records", log), ranking("ranking", log);
-    // Registered in the wrong order on purpose.
-    engine.addObserver(league, ObserverOrder::Pennant);
-    engine.addObserver(records, ObserverOrder::Records);
-    engine.addObserver(ranking, ObserverOrder::Ranking);
+TEST_F(PluginsTest, EndOfGameStepsRunRankingFirstThenRecordsThenTheLeague) {
+    Step league("league", log), records("records", log), ranking("ranking", log);
+    // Added in the wrong order on purpose.
+    AddEndOfGameStep(pipeline, EndOfGameStage::League, league);
+    AddEndOfGameStep(pipeline, EndOfGameStage::Records, records);
+    AddEndOfGameStep(pipeline, EndOfGameStage::Ranking, ranking);
+    engine.setEndOfGame(&pipeline);
     ASSERT_TRUE(playGame());
     EXPECT_EQ(log, (std::vector<std::string>{"ranking", "records", "league"}));
 }
 
 TEST_F(PluginsTest, ALeagueTurnStartsFromTheHandicapAndTheLeagueRunsTheNextGame) {
-    Listener league("league", log);
-    league.takesOver = true;
-    league.start = 120;
-    engine.addObserver(league, ObserverOrder::Pennant);
+    Step league("league", log);
+    league.answer.takesOverNextGame = true;
+    LeagueBatter batter;
+    engine.setPlayerSource(&batter);
+    AddEndOfGameStep(pipeline, EndOfGameStage::League, league);
+    engine.setEndOfGame(&pipeline);
     engine.EnterPennantTurn(2);
     EXPECT_EQ(state().gameMode, ModePennant);
     EXPECT_NE(engine.view().title.find("＜ペナントモード＞"), std::string::npos);
@@ -68,6 +88,142 @@ TEST_F(PluginsTest, ALeagueTurnStartsFromTheHandicapAndTheLeagueRunsTheNextGame)
     // The league takes over: no new game was reset behind its back.
     EXPECT_EQ(state().ballsLeft, 0);
     EXPECT_EQ(engine.replay().finalScore, state().score);
+}
+
+// The end of a game for each mix of what the steps decide: whether the ranking ranked the game,
+// whether results are recorded, and whether the game was a league turn the league runs on from.
+TEST_F(PluginsTest, TheEndOfAGameTurnsEachStepsDecisionIntoTheEnginesCommands) {
+    struct Case {
+        bool ranked;
+        bool recording;
+        bool leagueTurn;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, true, false}, Case{true, false, true},
+                         Case{true, false, false}, Case{false, true, true}, Case{false, true, false},
+                         Case{false, false, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "ranked " << c.ranked << ", recording " << c.recording
+                                          << ", league turn " << c.leagueTurn);
+        VirtualClock gameClock;
+        RecordingPrompter gamePrompter;
+        SeededRandom gameRandom{7};
+        GameEngine game{{gameClock, gameClock, sound, gamePrompter, gameRandom}};
+        game.setSettingsKeeper(&hooks);
+        game.LoadWindow();
+        game.SelectLevel(1);
+        game.setRecordResults(c.recording);
+
+        std::vector<std::string> order;
+        Step ranking("ranking", order), records("records", order), league("league", order);
+        if (c.ranked) {
+            RankingEntry named;
+            named.entryName = "太郎";
+            named.recordDate = "2026/12/13";
+            ranking.answer.rankedEntry = named;
+        }
+        if (c.leagueTurn) {
+            league.answer.takesOverNextGame = true;
+            league.answer.nextGame = NextGame{4, InputHold::League};
+            game.holdInput(InputHold::League);  // the league holds the ball between turns
+            game.EnterPennantTurn(2);
+            game.releaseInput(InputHold::League);
+        }
+        EndOfGamePipeline steps{game};
+        AddEndOfGameStep(steps, EndOfGameStage::League, league);
+        AddEndOfGameStep(steps, EndOfGameStage::Ranking, ranking);
+        AddEndOfGameStep(steps, EndOfGameStage::Records, records);
+        game.setEndOfGame(&steps);
+        TestHooks heard;
+        game.addListener(heard);
+
+        sim::GameBot bot(game, gameClock, 3);
+        for (int ball = 1; ball <= 10; ++ball)
+            ASSERT_TRUE(bot.playBall());
+        ASSERT_TRUE(gameClock.runUntil([&] { return order.size() == 3; }, 10000));
+
+        EXPECT_EQ(order, (std::vector<std::string>{"ranking", "records", "league"}));
+        ASSERT_TRUE(records.seen && league.seen);
+        const std::string name = c.ranked ? "太郎" : "";
+        // A later step sees the entry as the ranking named it, and the engine keeps it.
+        EXPECT_EQ(records.seen->entry.entryName, name);
+        EXPECT_EQ(league.seen->entry.entryName, name);
+        EXPECT_EQ(game.rankingEntry().entryName, name);
+        EXPECT_EQ(records.seen->recording, c.recording);
+        EXPECT_EQ(records.seen->mode, c.leagueTurn ? ModePennant : ModeIndividual);
+        EXPECT_EQ(records.seen->score, game.replay().finalScore);
+        EXPECT_EQ(records.seen->date, 46369);
+        // Listeners hear the game after the steps, with what they decided.
+        EXPECT_EQ(heard.rankings, 1);
+        EXPECT_EQ(heard.personalRecords, c.recording ? 1 : 0);
+        if (c.leagueTurn) {
+            EXPECT_EQ(game.state().gameMode, ModePennant);
+            EXPECT_EQ(game.state().level, 4) << "the league's next turn";
+            EXPECT_FALSE(game.inputHeldFor(InputHold::League));
+        } else {
+            EXPECT_EQ(game.state().gameMode, ModeIndividual);
+            EXPECT_EQ(game.state().level, 1);
+        }
+        EXPECT_EQ(game.state().ballsLeft, 10) << "a new game is ready either way";
+    }
+}
+
+// What a listener asks for while it is told waits until the engine's step is over, and then
+// runs in the order it was asked: a listener told after it still sees the game as it was.
+TEST_F(PluginsTest, CommandsGivenWhileListenersAreToldRunAfterwardsInOrder) {
+    class Asking final : public GameListener {
+      public:
+        explicit Asking(GameEngine& engine) : engine_(engine) {}
+        void ballSettled(const BallSettled&) override {
+            if (asked)
+                return;
+            asked = true;
+            engine_.holdInput(InputHold::Dialog);
+            engine_.SelectLevel(4);
+            engine_.releaseInput(InputHold::Dialog);
+            engine_.SelectLevel(2);
+        }
+        bool asked = false;
+
+      private:
+        GameEngine& engine_;
+    };
+    class Looking final : public GameListener {
+      public:
+        explicit Looking(GameEngine& engine) : engine_(engine) {}
+        void ballSettled(const BallSettled& ball) override {
+            if (seenLevel)
+                return;
+            seenLevel = engine_.state().level;
+            seenHeld = engine_.inputHeldFor(InputHold::Dialog);
+            settledScore = ball.score;
+            engineScore = engine_.state().score;
+        }
+        std::optional<int> seenLevel;
+        bool seenHeld = true;
+        int settledScore = -1;
+        int engineScore = -2;
+
+      private:
+        GameEngine& engine_;
+    };
+    Asking asking(engine);
+    Looking looking(engine);
+    engine.addListener(asking);
+    engine.addListener(looking);
+
+    sim::GameBot bot(engine, clock, 5);
+    ASSERT_TRUE(bot.playBall());
+    ASSERT_TRUE(asking.asked);
+    EXPECT_EQ(looking.seenLevel, 1) << "nothing ran while the listeners were told";
+    EXPECT_FALSE(looking.seenHeld);
+    EXPECT_EQ(looking.settledScore, looking.engineScore) << "the value is the game as it stood";
+    // Run in the order given: the last level chosen stands and the hold was released after it
+    // was taken.
+    EXPECT_EQ(state().level, 2);
+    EXPECT_EQ(state().menuLevel, 2);
+    EXPECT_FALSE(engine.inputHeldFor(InputHold::Dialog));
+    EXPECT_EQ(state().ballsLeft, 10);
+    tap();
+    EXPECT_EQ(state().batterReady, 1) << "the ball can be started again";
 }
 
 TEST_F(PluginsTest, HeldInputStopsTheBallAndTheMenusUntilEveryHoldIsReleased) {

@@ -1,6 +1,6 @@
 #include "core/replay_record.h"
 #include "engine_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 

@@ -3,7 +3,7 @@
 #include "core/replay_file.h"
 #include "core/sjis.h"
 #include "engine_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 

@@ -11,11 +11,11 @@
 #include "core/settings_engine.h"
 #include "core/settings_keys.h"
 #include "core/virtual_clock.h"
-#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "loopback.h"
 #include "network/ui/match_station.h"
 #include "network/ui/network_part.h"
+#include "ui/app_parts.h"
 #include "ui/main_window.h"
 
 using namespace zephron;
@@ -54,8 +54,10 @@ class WiredNetwork : public ::testing::Test {
         engine->setCommandHandler([this](UiCommand c) { window->command(c); });
         prompter.setParent(window.get());
         window->load(ui::DisplayChoices{});
-        parts = std::make_unique<kit::AppParts>(
-            kit::AppParts{*engine, *settings, *window, prompter, env.programFolder, env.programFolder});
+        endOfGame = std::make_unique<EndOfGamePipeline>(*engine);
+        engine->setEndOfGame(endOfGame.get());
+        parts = std::make_unique<ui::AppParts>(ui::AppParts{
+            *engine, *settings, *window, prompter, env.programFolder, env.programFolder, *endOfGame});
         part = WireNetworkMatch(*parts);
         window->show();
         engine->SelectLevel(1);
@@ -94,8 +96,9 @@ class WiredNetwork : public ::testing::Test {
     kit::MessageBoxPrompter prompter;
     ui::PictureBook pictures{QStringLiteral("/nonexistent-assets")};
     std::unique_ptr<GameEngine> engine;
+    std::unique_ptr<EndOfGamePipeline> endOfGame;
     std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<kit::AppParts> parts;
+    std::unique_ptr<ui::AppParts> parts;
     std::shared_ptr<void> part;
     PeerGame peerGame;
     RecordingPrompter peerMessages;

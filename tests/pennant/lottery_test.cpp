@@ -141,6 +141,10 @@ TEST_F(LotteryTest, PerPlayerDrawWithCorrectionAndRedraw) {
     EXPECT_EQ(lottery.levelOf(2), 7);
     EXPECT_EQ(lottery.rows()[2].appliedSteps, 0);
     EXPECT_EQ(random.remaining(), 0u);
+    // The level box feints toward the end of the list only where a correction drew no steps.
+    EXPECT_FALSE(lottery.feintPlays(0));
+    EXPECT_TRUE(lottery.feintPlays(1));
+    EXPECT_TRUE(lottery.feintPlays(2));
 
     EXPECT_EQ(lottery.redrawQuestion(0), "太郎さんはレベル５です。\n再抽選しますか？（残り2回）");
     EXPECT_FALSE(lottery.mayRedraw(1));
@@ -239,6 +243,7 @@ TEST_F(LotteryTest, EveryoneTheSameLevelDrawsOnceWithoutCorrection) {
         lottery.settleRow(row);
         EXPECT_EQ(lottery.levelOf(row), 7);
         EXPECT_FALSE(lottery.mayRedraw(row));
+        EXPECT_FALSE(lottery.feintPlays(row));
     }
     EXPECT_EQ(random.remaining(), 0u);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/end_of_game.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "pennant/model/pennant_turns.h"
@@ -12,7 +13,7 @@
 #include "pennant_fixture.h"
 #include "players/model/player_file.h"
 #include "players/model/ranking_file.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 namespace zephron::pennant {
 namespace {
@@ -62,9 +63,12 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     PennantSession session(pennantPath, playerPath, prompter, lotteryRandom);
     PennantTurns turns(engine, session);
     engine.setPlayerSource(&turns);
-    engine.addObserver(turns, core::ObserverOrder::Pennant);
+    engine.addListener(turns);
+    core::EndOfGamePipeline steps(engine);
+    steps.add(turns);
+    engine.setEndOfGame(&steps);
     ASSERT_TRUE(session.refresh());
-    engine.holdInput(core::InputHold::Match);  // the pennant main window is shown
+    engine.holdInput(core::InputHold::League);  // the pennant main window is shown
 
     sim::GameBot bot(engine, clock, 99);
     int games = 0;
@@ -88,7 +92,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
             ++games;
         }
         EXPECT_TRUE(match->ranked());
-        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::Match));
+        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::League));
         session.closeMatch();
     }
     EXPECT_EQ(games, 9);
@@ -97,7 +101,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     ASSERT_TRUE(o.champion);
     EXPECT_EQ(o.completeMatches, 3);
     engine.LeavePennant();
-    engine.releaseInput(core::InputHold::Match);
+    engine.releaseInput(core::InputHold::League);
     EXPECT_EQ(engine.state().gameMode, core::ModeIndividual);
 
     // 花子 started every game from her handicap of 30.

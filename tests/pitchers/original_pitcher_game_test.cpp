@@ -13,7 +13,7 @@
 #include "core/virtual_clock.h"
 #include "pitcher_files.h"
 #include "pitchers/model/original_pitcher.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron;
 using namespace zephron::core;

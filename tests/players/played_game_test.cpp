@@ -1,11 +1,12 @@
-// A game played through the engine, headless, enters both lists as the first observer of its end.
+// A game played through the engine, headless, enters both lists as the first step of its end.
 #include "core/calendar.h"
+#include "core/end_of_game.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "players/model/ranking_hooks.h"
 #include "players/model/ranking_rows.h"
 #include "players_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 using namespace zephron::players;
@@ -14,16 +15,18 @@ namespace zephron::testing {
 namespace {
 
 // What the program plugs in, as far as the rankings go.
-class RankingGameHooks final : public GameObserver, public PlayerSource, public SettingsKeeper {
+class RankingGameHooks final : public EndOfGameStep, public PlayerSource, public SettingsKeeper {
   public:
     Batter currentBatter() override { return {"太郎", 0, 1}; }
     std::int32_t today() override { return DayNumber(2026, 12, 13); }
-    bool isRepeatOfLastRanked(const GameEngine&) override {
+    bool isRepeat(const GameFinished& game) override {
         ++sameChecks;
-        return ranking->isSameAsLastRanked();
+        return ranking->isRepeat(game);
     }
-    void gameFinished(const GameEngine&) override {
-        results.push_back(ranking->rankGame({"太郎", 0, false, today()}));
+    StepDecision finished(const GameFinished& game) override {
+        const StepDecision decision = ranking->finished(game);
+        results.push_back(*ranking->lastResult());
+        return decision;
     }
 
     RankingHooks* ranking = nullptr;
@@ -39,7 +42,8 @@ class PlayedGameTest : public PlayersTest {
         hooks.ranking = &ranking;
         engine.setPlayerSource(&hooks);
         engine.setSettingsKeeper(&hooks);
-        engine.addObserver(hooks, ObserverOrder::Ranking);
+        steps.add(hooks);
+        engine.setEndOfGame(&steps);
         engine.LoadWindow();
         engine.SelectLevel(3);
     }
@@ -51,9 +55,10 @@ class PlayedGameTest : public PlayersTest {
     SeededRandom random{20261213};
     RankingGameHooks hooks;
     GameEngine engine{{clock, clock, sound, gamePrompter, random}};
+    EndOfGamePipeline steps{engine};
     RankingBook book{settings, prompter, fileSet};
     HeadlessRankingUi ui;
-    RankingHooks ranking{book, engine, ui};
+    RankingHooks ranking{book, ui};
 };
 
 TEST_F(PlayedGameTest, APlayedGameEntersBothListsWithAReplayThatRecomputesToItsPoints) {

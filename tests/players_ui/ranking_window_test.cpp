@@ -4,13 +4,14 @@
 #include <QTest>
 
 #include "core/calendar.h"
+#include "core/end_of_game.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "players/model/ranking_hooks.h"
 #include "players/model/ranking_rows.h"
 #include "players/ui/ranking_window.h"
 #include "players_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 using namespace zephron::players;
@@ -23,13 +24,12 @@ using players::RankLayout;
 
 constexpr int kLevel = 3;
 
-class GameHooksForRanking final : public GameObserver, public PlayerSource, public SettingsKeeper {
+class GameHooksForRanking final : public EndOfGameStep, public PlayerSource, public SettingsKeeper {
   public:
     Batter currentBatter() override { return {"太郎", 0, 1}; }
     std::int32_t today() override { return DayNumber(2026, 12, 13); }
-    bool isRepeatOfLastRanked(const GameEngine&) override { return ranking->isSameAsLastRanked(); }
-    void gameFinished(const GameEngine&) override { ranking->rankGame({"太郎", 0, false, today()}); }
-    void replayBallSettled(const GameEngine&) override { ++settled; }
+    bool isRepeat(const GameFinished& game) override { return ranking->isRepeat(game); }
+    StepDecision finished(const GameFinished& game) override { return ranking->finished(game); }
     RankingHooks* ranking = nullptr;
     int settled = 0;
 };
@@ -42,7 +42,8 @@ class RankingWindowTest : public PlayersTest {
         hooks.ranking = &ranking;
         engine.setPlayerSource(&hooks);
         engine.setSettingsKeeper(&hooks);
-        engine.addObserver(hooks, ObserverOrder::Ranking);
+        steps.add(hooks);
+        engine.setEndOfGame(&steps);
         engine.LoadWindow();
         engine.SelectLevel(kLevel);
     }
@@ -64,9 +65,10 @@ class RankingWindowTest : public PlayersTest {
     SeededRandom random{7};
     GameHooksForRanking hooks;
     GameEngine engine{{clock, clock, sound, gamePrompter, random}};
+    EndOfGamePipeline steps{engine};
     RankingBook book{settings, prompter, fileSet};
     HeadlessRankingUi headless;
-    RankingHooks ranking{book, engine, headless};
+    RankingHooks ranking{book, headless};
 };
 
 TEST_F(RankingWindowTest, APlayedGameIsReplayedBallByBallWithItsOwnPoints) {
@@ -228,7 +230,7 @@ TEST_F(RankingWindowTest, TheRankingStepOpensTheWindowWithItsRankButtonsAsleep) 
         RankLayout layout = RankLayout::Full;
         int shownLevel = 0;
     } stepUi(engine, book);
-    RankingHooks stepRanking{book, engine, stepUi};
+    RankingHooks stepRanking{book, stepUi};
     hooks.ranking = &stepRanking;
     sim::GameBot bot(engine, clock, 7);
     ASSERT_TRUE(bot.playGame());

@@ -8,7 +8,7 @@
 #include "players/ui/file_set_window.h"
 #include "players/ui/rankin_window.h"
 #include "players_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 using namespace zephron::players;

@@ -112,7 +112,7 @@ TEST(PersonalRecordCounting, FinishedGameTakesTheEngineFields) {
     replay.finalScore = 320;
     RankingEntry entry;
     entry.points[3] = 77;
-    const FinishedGame game = FinishedGameOf(state, replay, entry, 120);
+    const FinishedGame game = FinishedGameOf(state.ballsLeft, replay, entry, 120);
     EXPECT_EQ(game.level, 10);
     EXPECT_EQ(game.score, 200);  // a pennant score handicap is taken off
     EXPECT_EQ(game.ballsThrown, 6);

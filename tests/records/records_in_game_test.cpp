@@ -1,6 +1,7 @@
 // Personal records and restart rows wired into a running game, under the virtual clock.
 #include <gtest/gtest.h>
 
+#include "core/end_of_game.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "records/model/grades_dialog.h"
@@ -8,7 +9,7 @@
 #include "records/model/records_observer.h"
 #include "records/model/restart_settings.h"
 #include "records_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 using namespace zephron::records;
@@ -35,7 +36,9 @@ class RecordsInGame : public ::testing::Test {
         settings.read();
         engine.setSettingsKeeper(&hooks);
         engine.setPlayerSource(&hooks);
-        engine.addObserver(observer, ObserverOrder::Records);
+        engine.addListener(observer);
+        steps.add(observer);
+        engine.setEndOfGame(&steps);
         engine.LoadWindow();
         engine.SelectLevel(1);
     }
@@ -62,6 +65,7 @@ class RecordsInGame : public ::testing::Test {
     TestHooks hooks{settings};
     RecordsObserver observer{keeper};
     GameEngine engine{{clock, clock, sound, prompter, random}};
+    EndOfGamePipeline steps{engine};
 };
 
 TEST_F(RecordsInGame, AGameCountsWhenItsFirstBallIsSettledAndWhenItEnds) {

@@ -9,7 +9,6 @@
 
 #include "core/settings_engine.h"
 #include "core/virtual_clock.h"
-#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "modal_script.h"
 #include "records/model/personal_record.h"
@@ -18,7 +17,8 @@
 #include "records/ui/records_part.h"
 #include "records/ui/restart_window.h"
 #include "records_fixture.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
+#include "ui/app_parts.h"
 #include "ui/main_window.h"
 
 using namespace zephron::core;
@@ -46,8 +46,10 @@ class WiredRecords : public ::testing::Test {
         engine->setCommandHandler([this](UiCommand c) { window->command(c); });
         prompter.setParent(window.get());
         window->load(ui::DisplayChoices{});
-        parts = std::make_unique<kit::AppParts>(
-            kit::AppParts{*engine, settings, *window, prompter, folder(), folder()});
+        endOfGame = std::make_unique<EndOfGamePipeline>(*engine);
+        engine->setEndOfGame(endOfGame.get());
+        parts = std::make_unique<ui::AppParts>(
+            ui::AppParts{*engine, settings, *window, prompter, folder(), folder(), *endOfGame});
         part = WirePersonalRecords(*parts);
         window->show();
         engine->SelectLevel(1);
@@ -74,8 +76,9 @@ class WiredRecords : public ::testing::Test {
     kit::MessageBoxPrompter prompter;
     ui::PictureBook pictures{QDir(QString::fromStdString(temp.folder())).filePath("no-assets")};
     std::unique_ptr<GameEngine> engine;
+    std::unique_ptr<EndOfGamePipeline> endOfGame;
     std::unique_ptr<ui::MainWindow> window;
-    std::unique_ptr<kit::AppParts> parts;
+    std::unique_ptr<ui::AppParts> parts;
     std::shared_ptr<void> part;
     ModalScript script;
 };

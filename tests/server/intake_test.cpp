@@ -2,20 +2,25 @@
 // hostile upload or query refused with the ranking, its page and every other file unchanged.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "core/calendar.h"
 #include "html_page.h"
 #include "intake.h"
 #include "notice_counts.h"
 #include "played_games.h"
+#include "postgres_ranking_store.h"
 #include "sqlite_ranking_store.h"
 #include "submission_query.h"
 #include "summary_line.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
+#include "test_stores.h"
+#include "web_routes.h"
 
 using namespace zephron;
 using namespace zephron::server;
@@ -39,18 +44,19 @@ struct Upload {
     std::string base() const { return userId + "_" + levelText + "_" + std::to_string(serial); }
 };
 
-class IntakeTest : public ::testing::Test {
+// Every case runs against each store: the embedded SQLite file and a real PostgreSQL server.
+class IntakeTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
         fs::create_directories(uploads());
-        fs::create_directories(pages());
-        store_ = std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite"));
-        ASSERT_TRUE(store_->ok());
-        ASSERT_TRUE(RegenerateAllPages(pages(), *store_));
+        std::string skip;
+        store_ = OpenTestStore(GetParam(), root.file("ranking.sqlite"), connection_, skip);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        ASSERT_TRUE(store_);
     }
     std::string uploads() const { return root.file("rpyin"); }
-    std::string pages() const { return root.file("pages"); }
-    IntakeFolders folders() const { return {uploads(), pages()}; }
+    IntakeFolders folders() const { return {uploads()}; }
 
     Upload uploadOf(const core::ReplayRecord& game, const std::string& name = "テスト", int serial = 4321) {
         Upload u;
@@ -68,20 +74,25 @@ class IntakeTest : public ::testing::Test {
         put(u);
         return RunIntake(folders(), *store_, u.query());
     }
+    // The level's page as the web server has it made at this moment.
     std::string page(int level) const {
-        return zephron::testing::readTextFile(fs::path(pages()) / RankingPageName(level));
+        const WebAnswer answer =
+            AnswerWebRequest(folders(), *store_, "GET", "/zephron/" + RankingPageName(level), "");
+        EXPECT_EQ(answer.status, 200);
+        return answer.body;
     }
     int entries(int level) {
-        int n = 0;
-        store_->best(level, kPublishedRows, &n);
-        return n;
+        const auto list = store_->best(level, kPublishedRows);
+        EXPECT_TRUE(list.has_value());
+        return list ? list->entries : -1;
     }
 
     zephron::testing::TempFolder root;
-    std::unique_ptr<SqliteRankingStore> store_;
+    std::unique_ptr<RankingStore> store_;
+    std::string connection_;  // the PostgreSQL database of the case
 };
 
-TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
+TEST_P(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
     const auto games = PlayGames(3, 3, kUser, 11);
     ASSERT_EQ(games.size(), 3u);
     const IntakeAnswer answer = send(uploadOf(games[0], "一番手"));
@@ -99,21 +110,21 @@ TEST_F(IntakeTest, ARealGameIsAcceptedRankedAndPublishedAndItsUploadsRemoved) {
     send(uploadOf(games[1], "二番手", 5000));
     send(uploadOf(games[2], "三番手", 6000));
     ASSERT_EQ(entries(3), 3);
-    const auto best = store_->best(3, 10);
+    const auto best = store_->best(3, 10).value().rows;
     for (std::size_t i = 1; i < best.size(); ++i)
         EXPECT_GE(best[i - 1].score, best[i].score);
     const std::string html = page(3);
     EXPECT_LT(html.find(best[0].name), html.find(best[2].name));
 }
 
-TEST_F(IntakeTest, NamesAreEscapedOnThePage) {
+TEST_P(IntakeTest, NamesAreEscapedOnThePage) {
     const auto games = PlayGames(1, 1, kUser, 3);
     ASSERT_EQ(send(uploadOf(games[0], "<b>&x</b>")).refusal, Refusal::None);
     EXPECT_NE(page(1).find("&lt;b&gt;&amp;x&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(page(1).find("<b>&x"), std::string::npos);
 }
 
-TEST_F(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
+TEST_P(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
     const auto games = PlayGames(2, 2, kUser, 5);
     ASSERT_EQ(send(uploadOf(games[0], "A", 1111)).refusal, Refusal::None);
     // Another game under a serial this user already used at this level.
@@ -128,6 +139,82 @@ TEST_F(IntakeTest, ASerialUsedAgainOrTheSameGameSentAgainIsRefused) {
     EXPECT_EQ(send(uploadOf(renamed, "別名", 3333)).refusal, Refusal::SameGame);
     EXPECT_EQ(entries(2), 1);
     EXPECT_EQ(page(2).find("別名"), std::string::npos);
+    // Whatever was refused, its uploads are gone at once, not left for the hourly sweep.
+    EXPECT_TRUE(fs::is_empty(uploads()));
+}
+
+TEST_P(IntakeTest, AReloadOfTheAnswerShowsTheSameGameWhereItStandsNow) {
+    const auto games = PlayGames(7, 2, kUser, 9);
+    ASSERT_EQ(games.size(), 2u);
+    const Upload first = uploadOf(games[0], "最初", 1200);
+    ASSERT_EQ(send(first).refusal, Refusal::None);
+    // A better game comes in between: the reload tells the first game's rank as it is now.
+    const Upload better = uploadOf(games[1], "次", 1300);
+    ASSERT_EQ(send(better).refusal, Refusal::None);
+    const auto standing = store_->standing(kUser, 7, 1200);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(standing->entries, 2);
+
+    const IntakeAnswer reload = RunIntake(folders(), *store_, first.query());
+    EXPECT_EQ(reload.refusal, Refusal::None);
+    EXPECT_EQ(reload.status, 200);
+    EXPECT_TRUE(reload.registeredBefore);
+    EXPECT_EQ(reload.rank, standing->rank);
+    EXPECT_NE(reload.html.find("ランキングに登録済みです"), std::string::npos);
+    EXPECT_NE(reload.html.find(std::to_string(games[0].finalScore) + " 点"), std::string::npos);
+    EXPECT_EQ(reload.html.find("class=\"refused\""), std::string::npos);
+    EXPECT_EQ(entries(7), 2);
+    EXPECT_FALSE(store_->standing(kUser, 7, 1400).has_value());
+}
+
+// Two intake hosts, each with its own upload folder and its own connection to one ranking,
+// taking submissions at the same moment: every game lands once and both see all of them.
+TEST_P(IntakeTest, TwoIntakeHostsShareOneRanking) {
+    constexpr int kPerHost = 12;
+    const auto games = PlayGames(8, 2 * kPerHost, kUser, 77);
+    ASSERT_EQ(games.size(), static_cast<std::size_t>(2 * kPerHost));
+    std::unique_ptr<RankingStore> secondStore =
+        GetParam() == StoreKind::Sqlite
+            ? std::unique_ptr<RankingStore>(std::make_unique<SqliteRankingStore>(root.file("ranking.sqlite")))
+            : std::unique_ptr<RankingStore>(std::make_unique<PostgresRankingStore>(connection_));
+    const std::string otherUploads = root.file("rpyin2");
+    fs::create_directories(otherUploads);
+    struct Host {
+        RankingStore* store;
+        std::string uploads;
+    };
+    const Host hosts[2] = {{store_.get(), uploads()}, {secondStore.get(), otherUploads}};
+    std::vector<Upload> sent;
+    for (int i = 0; i < 2 * kPerHost; ++i) {
+        sent.push_back(uploadOf(games[i], "客" + std::to_string(i), 2000 + i));
+        const Upload& u = sent.back();
+        const std::string& folder = hosts[i % 2].uploads;
+        std::ofstream(folder + "/" + u.base() + ".RPY", std::ios::binary) << u.replay;
+        std::ofstream(folder + "/" + u.base() + ".DAT", std::ios::binary) << u.summary;
+    }
+    std::vector<Refusal> answers(sent.size(), Refusal::Unavailable);
+    std::vector<std::thread> threads;
+    for (int h = 0; h < 2; ++h) {
+        threads.emplace_back([&, h] {
+            for (std::size_t i = static_cast<std::size_t>(h); i < sent.size(); i += 2)
+                answers[i] = RunIntake({hosts[h].uploads}, *hosts[h].store, sent[i].query()).refusal;
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(answers[i], Refusal::None) << "game " << i << ": " << RefusalText(answers[i]);
+    for (const Host& host : hosts) {
+        const auto list = host.store->best(8, kPublishedRows);
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->entries, 2 * kPerHost);
+        EXPECT_EQ(list->rows.size(), static_cast<std::size_t>(2 * kPerHost));
+    }
+    // The page made through the second host lists a game the first host took.
+    const std::string html =
+        AnswerWebRequest({otherUploads}, *secondStore, "GET", "/zephron/zprlev8.html", "").body;
+    EXPECT_NE(html.find("客0"), std::string::npos);
+    EXPECT_NE(html.find("登録数 " + std::to_string(2 * kPerHost) + " 件"), std::string::npos);
 }
 
 // Each case changes a valid upload; every one must be refused with its reason and leave the
@@ -159,7 +246,7 @@ std::string withScore(core::ReplayRecord r, int score, const std::string& stampU
     return ReplayBytes(r);
 }
 
-TEST_F(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
+TEST_P(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
     const auto games = PlayGames(4, 2, kUser, 21);
     ASSERT_EQ(games.size(), 2u);
     ASSERT_NE(pointsOf(leftAlone(games[0])), games[0].finalScore) << "the swing edit must change the score";
@@ -293,7 +380,7 @@ TEST_F(IntakeTest, HostileUploadsAndQueriesAreRefusedAndChangeNothing) {
     EXPECT_EQ(zephron::testing::readTextFile(outside), "keep me");
 }
 
-TEST_F(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) {
+TEST_P(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) {
     const auto games = PlayGames(1, 1, kUser, 8);
     Upload u = uploadOf(games[0]);
     put(u);  // a valid upload waits in the folder and must stay untouched
@@ -334,7 +421,7 @@ TEST_F(IntakeTest, QueriesOtherThanTheThreeKeysAreRefusedBeforeAnyFileIsOpened) 
     EXPECT_EQ(RunIntake(folders(), *store_, u.query()).refusal, Refusal::None);
 }
 
-TEST_F(IntakeTest, UploadsThatAreNotPlainFilesAreNotFollowed) {
+TEST_P(IntakeTest, UploadsThatAreNotPlainFilesAreNotFollowed) {
     const auto games = PlayGames(1, 1, kUser, 9);
     Upload u = uploadOf(games[0]);
     // The replay is a link to a file outside the folder; the summary a folder.
@@ -393,7 +480,7 @@ TEST(NoticeCounts, OnlyUploadedMarkersAreCounted) {
 
 namespace {
 
-TEST_F(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
+TEST_P(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
     const auto games = PlayGames(6, 1, kUser, 4);
     Upload orphan = uploadOf(games[0], "迷子", 1500);
     std::ofstream(uploads() + "/" + orphan.base() + ".RPY", std::ios::binary) << orphan.replay;
@@ -407,5 +494,11 @@ TEST_F(IntakeTest, HalvesOfSubmissionsLeftForAnHourAreCleared) {
     EXPECT_TRUE(fs::exists(uploads() + "/" + fresh.base() + ".RPY"))
         << "a recent half may still be completed";
 }
+
+}  // namespace
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Stores, IntakeTest, ::testing::ValuesIn(StoresToTest()), StoreName);
 
 }  // namespace

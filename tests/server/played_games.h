@@ -18,7 +18,7 @@
 #include "core/sjis.h"
 #include "core/user_stamp.h"
 #include "core/virtual_clock.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 namespace zephron::server::test {
 

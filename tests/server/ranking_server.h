@@ -1,12 +1,16 @@
-// The whole ranking server (server/zephron_server.py: pyftpdlib and lighttpd with the intake
-// script) started for one test in its own folder on free loopback ports, stopped at the end;
+// The whole ranking server (server/zephron_server.py: ProFTPD when the tests run as root, else
+// pyftpdlib; lighttpd with the resident intake) started for one test in its own folder on free
+// loopback ports, stopped at the end;
 // and the plain HTTP and FTP calls the tests make to it.
 #pragma once
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +31,10 @@ constexpr const char* kLighttpd = "/usr/sbin/lighttpd";
 constexpr const char* kTestPassword = "test-only-password";
 
 inline bool serversInstalled() {
+    const bool proftpd = std::filesystem::exists("/usr/sbin/proftpd") && ::geteuid() == 0;
     return std::filesystem::exists(kLighttpd) &&
-           std::system((std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1").c_str()) == 0;
+           (proftpd ||
+            std::system((std::string(kPython) + " -c 'import pyftpdlib' >/dev/null 2>&1").c_str()) == 0);
 }
 
 class RankingServer {
@@ -172,6 +178,53 @@ inline bool FtpGet(const RankingServer& s, const std::string& remotePath, std::s
     const bool ok = curl_easy_perform(curl) == CURLE_OK;
     curl_easy_cleanup(curl);
     return ok;
+}
+
+// A bare FTP control connection: logs in, sends each command and returns each reply's last line
+// (no data connection is opened: commands that need one are answered before it is asked for).
+inline std::vector<std::string> FtpReplies(const RankingServer& s, const std::vector<std::string>& commands) {
+    std::vector<std::string> replies;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(s.ftpPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return replies;
+    }
+    std::string pending;
+    // One whole reply: lines up to the one that starts with three digits and a space.
+    const auto reply = [&]() {
+        for (;;) {
+            std::size_t end;
+            while ((end = pending.find("\r\n")) != std::string::npos) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 2);
+                if (line.size() >= 4 && line[3] == ' ')
+                    return line;
+            }
+            char buffer[512];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return std::string();
+            pending.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    std::vector<std::string> all{"USER " + s.setting("user"), "PASS " + s.setting("password")};
+    all.insert(all.end(), commands.begin(), commands.end());
+    reply();  // the greeting
+    for (const std::string& command : all) {
+        const std::string line = command + "\r\n";
+        if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+            break;
+        replies.push_back(reply());
+    }
+    ::close(fd);
+    replies.erase(replies.begin(), replies.begin() + std::min<std::size_t>(2, replies.size()));
+    return replies;
 }
 
 }  // namespace zephron::server::test

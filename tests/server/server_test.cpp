@@ -91,10 +91,13 @@ TEST_F(RankingServerTest, AGameSentAsTheGameSendsItAppearsOnItsLevelPageAndCheat
     EXPECT_EQ(html.find("改造"), std::string::npos);
     EXPECT_EQ(html.find("他人"), std::string::npos);
     EXPECT_NE(html.find("登録数 1 件"), std::string::npos);
-    // Reloading the answer page does not register the game again.
+    // Reloading the answer page does not register the game again; it shows the same result.
     const HttpAnswer reload =
         HttpGet(server_->web() + "zephron/cgi-bin/zpinput.cgi?userid=plr001&level=10&serial=1234");
-    EXPECT_EQ(reload.status, 409);
+    EXPECT_EQ(reload.status, 200);
+    EXPECT_NE(reload.body.find("ランキングに登録済みです"), std::string::npos) << reload.body;
+    EXPECT_NE(reload.body.find("1 位"), std::string::npos);
+    EXPECT_EQ(reload.body.find("class=\"refused\""), std::string::npos);
     EXPECT_NE(page("zprlevx.html").find("登録数 1 件"), std::string::npos);
 }
 
@@ -135,18 +138,32 @@ TEST_F(RankingServerTest, TwoHundredConcurrentSubmissionsAllLandExactlyOnce) {
     constexpr int kGames = 200;
     const auto games = PlayGames(2, kGames, "crowd1", 7);
     ASSERT_EQ(games.size(), static_cast<std::size_t>(kGames));
-    internet::CurlFileTransfer transfer(endpoint_);
-    for (int i = 0; i < kGames; ++i) {
-        const std::string base = "crowd1_2_" + std::to_string(1000 + i);
-        const std::string rpy = game() + "/" + base + ".rpy";
-        const std::string dat = game() + "/" + base + ".dat";
-        std::ofstream(rpy, std::ios::binary) << ReplayBytes(games[i]);
-        std::ofstream(dat, std::ios::binary) << SummaryFor("crowd1", "2", games[i].finalScore, 1000 + i,
-                                                           "人" + std::to_string(i), games[i].gameDate, "");
-        ASSERT_TRUE(transfer.FtpUpload(kRpyin + base + ".RPY", rpy));
-        ASSERT_TRUE(transfer.FtpUpload(kRpyin + base + ".DAT", dat));
+    // The uploads go up from a few players at a time (each FTP session is a process of its own).
+    constexpr int kUploaders = 8;
+    std::atomic<int> uploaded{0};
+    std::vector<std::thread> uploaders;
+    for (int u = 0; u < kUploaders; ++u) {
+        uploaders.emplace_back([&, u] {
+            internet::CurlFileTransfer transfer(endpoint_);
+            for (int i = u; i < kGames; i += kUploaders) {
+                const std::string base = "crowd1_2_" + std::to_string(1000 + i);
+                const std::string rpy = game() + "/" + base + ".rpy";
+                const std::string dat = game() + "/" + base + ".dat";
+                std::ofstream(rpy, std::ios::binary) << ReplayBytes(games[i]);
+                std::ofstream(dat, std::ios::binary)
+                    << SummaryFor("crowd1", "2", games[i].finalScore, 1000 + i, "人" + std::to_string(i),
+                                  games[i].gameDate, "");
+                if (transfer.FtpUpload(kRpyin + base + ".RPY", rpy) &&
+                    transfer.FtpUpload(kRpyin + base + ".DAT", dat))
+                    ++uploaded;
+            }
+        });
     }
-    // Every query at once, then every query again at once: the second round finds each taken.
+    for (auto& t : uploaders)
+        t.join();
+    ASSERT_EQ(uploaded.load(), kGames);
+    // Every query at once, then every query again at once: the second round (a reload of each
+    // answer page) finds each registered and answers with its result again.
     const auto callAll = [&](std::vector<long>& statuses) {
         std::vector<std::thread> callers;
         for (int i = 0; i < kGames; ++i) {
@@ -165,15 +182,15 @@ TEST_F(RankingServerTest, TwoHundredConcurrentSubmissionsAllLandExactlyOnce) {
     callAll(second);
     for (int i = 0; i < kGames; ++i) {
         EXPECT_EQ(first[i], 200) << "game " << i;
-        EXPECT_EQ(second[i], 409) << "game " << i;
+        EXPECT_EQ(second[i], 200) << "game " << i;
     }
 
     SqliteRankingStore store((server_->deployment() / "data" / "ranking.sqlite").string());
-    int entries = 0;
-    const auto all = store.best(2, 1000, &entries);
-    EXPECT_EQ(entries, kGames);
+    const auto all = store.best(2, 1000);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->entries, kGames);
     std::set<std::string> names;
-    for (const auto& e : all)
+    for (const auto& e : all->rows)
         names.insert(e.name);
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kGames));
     EXPECT_NE(page("zprlev2.html").find("登録数 200 件"), std::string::npos);
@@ -208,13 +225,40 @@ TEST_F(RankingServerTest, HostileQueriesAndUploadsAreRefusedAtTheDoor) {
     EXPECT_FALSE(FtpPut(*server_, kRpyin + "abc123_1_1234.RPY.cgi", "x"));
     EXPECT_FALSE(FtpPut(*server_, "/zephron/pitfile/op.dat", "\"1\",\"x\",\"x\",\"x\",\"../../x\"\r\n"));
     EXPECT_FALSE(FtpPut(*server_, "/kougif/1.gif", "GIF89a"));
-    EXPECT_FALSE(FtpGet(*server_, kRpyin));
+    // A listing is refused, or comes back without a single upload in it.
+    std::string listing;
+    EXPECT_TRUE(!FtpGet(*server_, kRpyin, &listing) || listing.find("abc123") == std::string::npos)
+        << listing;
     EXPECT_FALSE(FtpGet(*server_, kRpyin + "abc123_1_1234.RPY"));
-    // An upload past a few kilobytes is cut off and left empty.
+    // An upload past a few kilobytes is cut off and removed: the name stays free for the real one.
     EXPECT_FALSE(FtpPut(*server_, kRpyin + "abc123_2_1234.RPY", std::string(100000, 'x')));
     const fs::path big =
         server_->deployment() / "ftp" / "zephron" / "cgi-bin" / "rpyin" / "abc123_2_1234.RPY";
-    EXPECT_TRUE(!fs::exists(big) || fs::file_size(big) == 0);
+    EXPECT_FALSE(fs::exists(big));
+    EXPECT_TRUE(FtpPut(*server_, kRpyin + "abc123_2_1234.RPY", replay));
+    // Commands that would resume, append to, delete or rename an upload are refused as such (a
+    // resumed upload is not told that the file exists), and leave no file behind.
+    struct Refused {
+        std::vector<std::string> commands;
+        const char* what;
+    };
+    for (const Refused& c : std::vector<Refused>{
+             {{"TYPE I", "REST 100", "STOR " + kRpyin + "abc123_3_1234.RPY"}, "resumed upload"},
+             {{"APPE " + kRpyin + "abc123_3_1234.RPY"}, "append"},
+             {{"DELE " + kRpyin + "abc123_1_1234.RPY"}, "delete"},
+             {{"RNFR " + kRpyin + "abc123_1_1234.RPY"}, "rename"},
+             {{"MKD /kougif/new"}, "new folder"},
+         }) {
+        SCOPED_TRACE(c.what);
+        const auto replies = FtpReplies(*server_, c.commands);
+        ASSERT_EQ(replies.size(), c.commands.size());
+        EXPECT_TRUE(replies.back().starts_with("5")) << replies.back();
+        EXPECT_EQ(replies.back().find("exists"), std::string::npos) << replies.back();
+    }
+    const fs::path rpyin = server_->deployment() / "ftp" / "zephron" / "cgi-bin" / "rpyin";
+    EXPECT_FALSE(fs::exists(rpyin / "abc123_3_1234.RPY"));
+    EXPECT_TRUE(fs::exists(rpyin / "abc123_1_1234.RPY"));
+    EXPECT_FALSE(fs::exists(server_->deployment() / "ftp" / "kougif" / "new"));
     // The published trees are readable.
     std::string list;
     EXPECT_TRUE(FtpGet(*server_, "/zephron/pitfile/op.dat", &list));

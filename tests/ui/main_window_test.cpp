@@ -422,5 +422,20 @@ TEST_F(WindowTest, RendersOnlyWhenTheViewChanges) {
     EXPECT_EQ(window().label("lblTokuten")->text(), "");
 }
 
+// A part changes the game through the engine alone; the window and the windows that follow it
+// catch up through the engine's one change notice, with no call from the part.
+TEST_F(WindowTest, ChangesMadeOutsideTheWindowReachItThroughTheChangeNotice) {
+    int followed = 0;
+    QObject::connect(&window(), &MainWindow::viewChanged, &window(), [&followed] { ++followed; });
+    engine().SelectLevel(5);
+    engine().holdInput(core::InputHold::Dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().label("lblLevel")->text() == "レベル:5"; }, 5000));
+    EXPECT_FALSE(window().menu().file->menuAction()->isEnabled());
+    EXPECT_GE(followed, 1);
+
+    engine().releaseInput(core::InputHold::Dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().menu().file->menuAction()->isEnabled(); }, 5000));
+}
+
 }  // namespace
 }  // namespace zephron::ui

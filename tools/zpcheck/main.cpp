@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& file : files) {
         const auto report = zephron::zpcheck::CheckReplayFile(file);
-        std::cout << (json ? FormatJson(report) : FormatText(report)) << "\n";
+        std::cout << (json ? zephron::zpcheck::FormatJson(report) : zephron::zpcheck::FormatText(report))
+                  << "\n";
         if (!report.readable) {
             status = kUsageOrReadError;
         } else if (!report.valid && status == kAllPass) {

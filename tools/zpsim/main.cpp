@@ -6,7 +6,7 @@
 
 #include "core/replay_file.h"
 #include "pitchers/model/original_pitcher.h"
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 

@@ -24,6 +24,7 @@
 
 using namespace zephron::core;
 using namespace zephron::kit;
+using zephron::ui::AppParts;
 
 namespace zephron::internet {
 namespace {

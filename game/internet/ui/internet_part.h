@@ -6,10 +6,10 @@
 //     one seen last.
 #pragma once
 
-#include "kit/app_parts.h"
+#include "ui/app_parts.h"
 
 namespace zephron::internet {
 
-std::shared_ptr<void> WireInternet(kit::AppParts& parts);
+std::shared_ptr<void> WireInternet(ui::AppParts& parts);
 
 }  // namespace zephron::internet

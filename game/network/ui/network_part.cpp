@@ -15,22 +15,16 @@ namespace zephron::network {
 namespace {
 
 // The game as the match sees it, and the end of each ball as the game tells it.
-class EngineMatchGame final : public MatchGame, public core::GameObserver {
+class EngineMatchGame final : public MatchGame, public core::GameListener {
   public:
-    EngineMatchGame(core::GameEngine& engine, core::Settings& settings, ui::MainWindow& window)
-        : engine_(engine), settings_(settings), window_(window) {}
+    EngineMatchGame(core::GameEngine& engine, core::Settings& settings)
+        : engine_(engine), settings_(settings) {}
 
     void attach(MatchSession& session) { session_ = &session; }
 
     bool ballInPlay() override { return engine_.state().ballInPlay != core::BallInPlay::None; }
-    void holdInput() override {
-        engine_.holdInput(core::InputHold::Match);
-        window_.syncView();
-    }
-    void releaseInput() override {
-        engine_.releaseInput(core::InputHold::Match);
-        window_.syncView();
-    }
+    void holdInput() override { engine_.holdInput(core::InputHold::Match); }
+    void releaseInput() override { engine_.releaseInput(core::InputHold::Match); }
     std::string playerName() override { return engine_.currentBatter().name; }
     void storeAccepting(bool on) override { settings_.writeFlag(core::setting::AcceptMatches, on); }
 
@@ -39,10 +33,9 @@ class EngineMatchGame final : public MatchGame, public core::GameObserver {
         engine_.SetMatchBall(
             choice.pitch, BallSteps(choice), chanceBall,
             [swung = std::move(swung)](int swingIndex, int /*points*/) { swung(swingIndex); });
-        window_.syncView();
     }
 
-    void ballSettled(const core::GameEngine& /*engine*/) override {
+    void ballSettled(const core::BallSettled& /*ball*/) override {
         if (session_)
             session_->ballSettled();
     }
@@ -50,14 +43,13 @@ class EngineMatchGame final : public MatchGame, public core::GameObserver {
   private:
     core::GameEngine& engine_;
     core::Settings& settings_;
-    ui::MainWindow& window_;
     MatchSession* session_ = nullptr;
 };
 
 struct NetworkPart {
     NetworkPart(core::GameEngine& engine, core::Settings& settings, ui::MainWindow& window,
                 core::Prompter& prompter, const QString& programFolder)
-        : game(engine, settings, window),
+        : game(engine, settings),
           station(game, prompter, scheduler, MatchEndpointFromEnvironment(), programFolder, &window,
                   window.menu().acceptMatches, window.menu().taisen) {
         game.attach(station.session());
@@ -73,10 +65,10 @@ struct NetworkPart {
 
 }  // namespace
 
-std::shared_ptr<void> WireNetworkMatch(kit::AppParts& parts) {
+std::shared_ptr<void> WireNetworkMatch(ui::AppParts& parts) {
     auto part = std::make_shared<NetworkPart>(parts.engine, parts.settings, parts.window, parts.prompter,
                                               parts.programFolder);
-    parts.engine.addObserver(part->game, core::ObserverOrder::Other);
+    parts.engine.addListener(part->game);
     MatchStation* station = &part->station;
     const ui::MainMenu& menu = parts.window.menu();
     // The two entries are this part's own: 対戦を受け付ける is always available and carries the

@@ -5,10 +5,10 @@
 //   - an agreed match holds the menus and the ball start until its board is closed.
 #pragma once
 
-#include "kit/app_parts.h"
+#include "ui/app_parts.h"
 
 namespace zephron::network {
 
-std::shared_ptr<void> WireNetworkMatch(kit::AppParts& parts);
+std::shared_ptr<void> WireNetworkMatch(ui::AppParts& parts);
 
 }  // namespace zephron::network

@@ -141,6 +141,15 @@ std::vector<Correction> ComputeCorrection(core::RandomSource& random, const std:
     return corrections;
 }
 
+bool LevelLottery::feintPlays(int row) const {
+    if (!active_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+        return false;
+    const LotteryRow& r = rows_[static_cast<std::size_t>(row)];
+    const Correction& c = corrections_[static_cast<std::size_t>(r.participant)];
+    const bool noSteps = c.steps == kNoSteps || c.steps == -kNoSteps;
+    return noSteps && c.percent != 0 && r.appliedSteps == 0;
+}
+
 std::string PercentText(int percent) {
     return (percent >= 0 ? "+" : "") + std::to_string(percent) + "%";
 }

@@ -109,6 +109,9 @@ class LevelLottery {
     bool manualLevels() const { return state_.header.levelMode == '1'; }
     const std::vector<LotteryRow>& rows() const { return rows_; }
     const std::vector<Correction>& corrections() const { return corrections_; }
+    // Whether row `row`'s level selection feints toward the end of the list before it settles:
+    // a correction with no steps and a percentage other than zero, and no steps applied.
+    bool feintPlays(int row) const;
     const std::vector<LotteryParticipant>& participants() const { return participants_; }
     int levelOf(int row) const;
     // The redraws left shown in a row: none ("---") unless the lottery is per player.

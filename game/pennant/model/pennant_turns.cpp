@@ -7,14 +7,17 @@ namespace zephron::pennant {
 PennantTurns::PennantTurns(core::GameEngine& engine, PennantSession& session)
     : engine_(engine), session_(session) {}
 
-void PennantTurns::follow() {
+core::NextGame PennantTurns::nextGame() {
+    core::NextGame next;
+    next.hold = core::InputHold::League;
     PennantMatch* m = match();
-    if (m == nullptr || !m->currentEntry()) {
-        engine_.holdInput(core::InputHold::Match);
-        return;
-    }
-    engine_.EnterPennantTurn(m->currentEntry()->levelValue());
-    engine_.releaseInput(core::InputHold::Match);
+    if (m != nullptr && m->currentEntry())
+        next.level = m->currentEntry()->levelValue();
+    return next;
+}
+
+void PennantTurns::follow() {
+    engine_.RunNextGame(nextGame());
 }
 
 core::Batter PennantTurns::currentBatter() {
@@ -30,44 +33,48 @@ core::Batter PennantTurns::currentBatter() {
     return batter;
 }
 
-std::optional<int> PennantTurns::startScore(const core::GameEngine&) {
+std::optional<int> PennantTurns::startScore() {
     PennantMatch* m = match();
     if (m == nullptr)
         return std::nullopt;
     return m->startGame(currentBatter().handicap);
 }
 
-void PennantTurns::ballCounted(const core::GameEngine& engine) {
+void PennantTurns::ballCounted(const core::BallCounted& ball) {
+    if (ball.mode != core::ModePennant)
+        return;
     if (PennantMatch* m = match())
-        m->ballCounted(engine.state().score, engine.state().ballsLeft);
+        m->ballCounted(ball.score, ball.ballsLeft);
 }
 
-void PennantTurns::gameDropped(const core::GameEngine&) {
+core::StepDecision PennantTurns::dropped(const core::GameFinished&) {
+    core::StepDecision decision;
     if (PennantMatch* m = match()) {
         m->gameRepeated();
-        follow();
+        decision.takesOverNextGame = true;
+        decision.nextGame = nextGame();
     }
+    return decision;
 }
 
-void PennantTurns::gameFinished(const core::GameEngine& engine) {
+core::StepDecision PennantTurns::finished(const core::GameFinished& played) {
+    core::StepDecision decision;
     PennantMatch* m = match();
+    decision.takesOverNextGame = m != nullptr;
     if (m == nullptr || !m->currentEntry())
-        return;
+        return decision;
     PlayedGame game;
     game.playerCode = m->currentEntry()->playerCode;
-    game.level = engine.state().level;
-    game.score = engine.state().score;
+    game.level = played.level;
+    game.score = played.score;
     for (std::size_t ball = 1; ball <= 10; ++ball)
-        game.ballPoints[ball - 1] = engine.rankingEntry().points[ball];
-    game.handicap = currentBatter().handicap;
+        game.ballPoints[ball - 1] = played.entry.points[ball];
+    game.handicap = played.batter.handicap;
     // The date the engine stamps on the game (its settings keeper's today).
-    game.date = players::TodayText(98, false, players::DateFromDayNumber(engine.today()));
+    game.date = players::TodayText(98, false, players::DateFromDayNumber(played.date));
     m->gameFinished(game);
-    follow();
-}
-
-bool PennantTurns::takesOverNextGame(const core::GameEngine&) {
-    return match() != nullptr;
+    decision.nextGame = nextGame();
+    return decision;
 }
 
 }  // namespace zephron::pennant

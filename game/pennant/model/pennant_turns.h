@@ -1,6 +1,6 @@
-// The pennant plugged into the game engine: whose turn it is (PlayerSource), the handicap start
-// score, the live ranking after every counted ball, the recorded game and the next turn
-// (GameObserver, in the league's place after the ranking and the personal records).
+// The pennant plugged into the game engine: whose turn it is and the score it starts from
+// (PlayerSource), the live ranking after every counted ball (GameListener), and the recorded
+// game with the next turn (the league's end-of-game step, after the ranking and the records).
 #pragma once
 
 #include <optional>
@@ -11,23 +11,26 @@
 
 namespace zephron::pennant {
 
-class PennantTurns final : public core::GameObserver, public core::PlayerSource {
+class PennantTurns final : public core::PlayerSource, public core::GameListener, public core::EndOfGameStep {
   public:
     PennantTurns(core::GameEngine& engine, PennantSession& session);
 
     // After the match opened or changed hands: the player who is up gets the engine (level,
     // input), or the engine's input is held when nobody is up.
     void follow();
+    // The same as a decision: the turn to start, or the hold while nobody is up.
+    core::NextGame nextGame();
 
     // PlayerSource.
     core::Batter currentBatter() override;
+    std::optional<int> startScore() override;
 
-    // GameObserver.
-    std::optional<int> startScore(const core::GameEngine& engine) override;
-    void ballCounted(const core::GameEngine& engine) override;
-    void gameDropped(const core::GameEngine& engine) override;
-    void gameFinished(const core::GameEngine& engine) override;
-    bool takesOverNextGame(const core::GameEngine& engine) override;
+    // GameListener.
+    void ballCounted(const core::BallCounted& ball) override;
+
+    // EndOfGameStep.
+    core::StepDecision dropped(const core::GameFinished& game) override;
+    core::StepDecision finished(const core::GameFinished& game) override;
 
   private:
     PennantMatch* match() { return session_.match(); }

@@ -52,19 +52,21 @@ bool Exists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(core::pathFromUtf8(path), ec);
 }
 
-class PennantPart final : public GameObserver {
+class PennantPart final : public GameListener, public EndOfGameStep {
   public:
-    explicit PennantPart(kit::AppParts& parts)
+    explicit PennantPart(ui::AppParts& parts)
         : engine_(parts.engine),
           settings_(parts.settings),
           window_(parts.window),
           prompter_(parts.prompter),
           programFolder_(parts.programFolder.toStdString()),
           helpFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("help"))),
-          pictureFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("pictures"))) {}
+          pictureFolder_(QDir(parts.assetFolder).filePath(QStringLiteral("pictures"))),
+          endOfGame_(parts.endOfGame) {}
 
     void wire() {
-        engine_.addObserver(*this, ObserverOrder::Pennant);
+        engine_.addListener(*this);
+        kit::AddEndOfGameStep(endOfGame_, kit::EndOfGameStage::League, *this);
         // Opened once the key or menu has been handled, so that no dialog runs inside it.
         window_.provide(UiCommand::NewPennant,
                         [this] { QTimer::singleShot(0, &window_, [this] { newPennant(); }); });
@@ -73,28 +75,24 @@ class PennantPart final : public GameObserver {
         QObject::connect(&window_, &ui::MainWindow::viewChanged, &window_, [this] { renderMatch(); });
     }
 
-    // The engine's events reach the open pennant's turns.
-    std::optional<int> startScore(const GameEngine& engine) override {
-        return turns_ ? turns_->startScore(engine) : std::nullopt;
+    // The league's step at the end of a game: the open pennant's turns decide.
+    StepDecision dropped(const GameFinished& game) override {
+        return turns_ ? turns_->dropped(game) : StepDecision{};
     }
-    void ballCounted(const GameEngine& engine) override {
+    StepDecision finished(const GameFinished& game) override {
+        return turns_ ? turns_->finished(game) : StepDecision{};
+    }
+
+    // The windows follow what the engine reports.
+    void ballCounted(const BallCounted& ball) override {
+        if (ball.mode != ModePennant)
+            return;
         if (turns_)
-            turns_->ballCounted(engine);
+            turns_->ballCounted(ball);
         renderMatch();
     }
-    void gameDropped(const GameEngine& engine) override {
-        if (turns_)
-            turns_->gameDropped(engine);
-        afterTurn();
-    }
-    void gameFinished(const GameEngine& engine) override {
-        if (turns_)
-            turns_->gameFinished(engine);
-        afterTurn();
-    }
-    bool takesOverNextGame(const GameEngine& engine) override {
-        return turns_ && turns_->takesOverNextGame(engine);
-    }
+    void gameDropped(const GameFinished&) override { afterTurn(); }
+    void gameFinished(const GameFinished&) override { afterTurn(); }
 
   private:
     std::string playerFilePath() const { return settings_.text(setting::PlayerFilePath); }
@@ -204,8 +202,7 @@ class PennantPart final : public GameObserver {
         previousSource_ = engine_.playerSource();
         engine_.setPlayerSource(turns_.get());
         engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::Match);
-        window_.syncView();
+        engine_.holdInput(InputHold::League);
 
         LMainWindow::Actions actions;
         actions.nextMatch = [this] { QTimer::singleShot(0, main_, [this] { nextMatch(); }); };
@@ -247,11 +244,10 @@ class PennantPart final : public GameObserver {
         main_ = nullptr;
         engine_.setPlayerSource(previousSource_);
         engine_.LeavePennant();
-        engine_.releaseInput(InputHold::Match);
+        engine_.releaseInput(InputHold::League);
         turns_.reset();
         session_.reset();
         showBatter();
-        window_.syncView();
     }
 
     // The batter of the game on the main window: name, handicap and face pictures.
@@ -320,7 +316,6 @@ class PennantPart final : public GameObserver {
         sub_->adjustSize();
         sub_->move(window_.frameGeometry().topRight() + QPoint(8, 0));
         sub_->show();
-        window_.syncView();
         window_.raise();
         window_.activateWindow();
     }
@@ -349,7 +344,6 @@ class PennantPart final : public GameObserver {
         engine_.EnterPennantTurn(engine_.state().level);
         turns_->follow();
         afterTurn();
-        window_.syncView();
     }
 
     void backToMain() {
@@ -362,8 +356,7 @@ class PennantPart final : public GameObserver {
         sub_->hide();
         session_->closeMatch();
         engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::Match);
-        window_.syncView();
+        engine_.holdInput(InputHold::League);
         showOverview();
         main_->show();
         main_->raise();
@@ -500,6 +493,7 @@ class PennantPart final : public GameObserver {
     kit::QtScheduler scheduler_;
     std::unique_ptr<PennantSession> session_;
     std::unique_ptr<PennantTurns> turns_;
+    EndOfGamePipeline& endOfGame_;
     PlayerSource* previousSource_ = nullptr;
     QPointer<LMainWindow> main_;
     QPointer<LSubWindow> sub_;
@@ -507,7 +501,7 @@ class PennantPart final : public GameObserver {
 
 }  // namespace
 
-std::shared_ptr<void> WirePennantLeague(kit::AppParts& parts) {
+std::shared_ptr<void> WirePennantLeague(ui::AppParts& parts) {
     auto part = std::make_shared<PennantPart>(parts);
     part->wire();
     return part;

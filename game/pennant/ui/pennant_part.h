@@ -2,13 +2,14 @@
 //   - "ペナントモード" → "最初から" opens the settings window and creates a pennant file,
 //     "続きから (P)" opens one;
 //   - the pennant main window, the lottery, the match window and the lists open from there;
-//   - while a pennant is open its turns decide who bats, and its observer hears every game.
+//   - while a pennant is open its turns decide who bats and from what score, hear every counted
+//     ball, and, as the last end-of-game step, record each game and pick the next turn.
 #pragma once
 
-#include "kit/app_parts.h"
+#include "ui/app_parts.h"
 
 namespace zephron::pennant {
 
-std::shared_ptr<void> WirePennantLeague(kit::AppParts& parts);
+std::shared_ptr<void> WirePennantLeague(ui::AppParts& parts);
 
 }  // namespace zephron::pennant

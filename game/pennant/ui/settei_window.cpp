@@ -291,16 +291,12 @@ void SetteiWindow::showCorrection(int row, int from, std::function<void()> then)
         });
         return;
     }
-    const int steps = lottery_.correctionsActive()
-                          ? lottery_.corrections()[static_cast<std::size_t>(lr.participant)].steps
-                          : 0;
-    const bool noSteps = steps == kNoSteps || steps == -kNoSteps;
-    const bool zeroPercent = lblHoseiRitsu_[r]->text() == QStringLiteral("+0%");
-    if (!noSteps || zeroPercent || lr.appliedSteps != 0) {
+    if (!lottery_.feintPlays(row)) {
         done();
         return;
     }
     // A feint toward the end of the list in the direction of the percentage.
+    const int steps = lottery_.corrections()[static_cast<std::size_t>(lr.participant)].steps;
     const int direction = steps > 0 ? 1 : -1;
     auto climb = std::make_shared<std::function<void(int)>>();
     *climb = [this, r, direction, target, done, climb](int at) {

@@ -18,6 +18,7 @@
 
 using namespace zephron::core;
 using namespace zephron::kit;
+using zephron::ui::AppParts;
 
 namespace zephron::pitchers {
 namespace {
@@ -59,7 +60,6 @@ class PitchersPart {
             return;
         parts_.settings.write(setting::PitcherPath, *path);
         PlayPitcherFile(parts_.engine, pitcher_, parts_.prompter, *path);
-        parts_.window.syncView();
     }
 
     void openList() {
@@ -73,7 +73,6 @@ class PitchersPart {
             [this](const LoadedPitcher& loaded) {
                 // The downloaded file is the one played; the remembered path is left as it was.
                 PlayPitcher(parts_.engine, pitcher_, loaded.record);
-                parts_.window.syncView();
             },
             &parts_.window);
         window.exec();
@@ -89,7 +88,6 @@ class PitchersPart {
         editorWindow_ = new PitchEditorWindow(*editor_, helpPage(PitchEditorWindow::kHelpContext), [this] {
             // Shown before the editor goes, so the program never has no window.
             parts_.window.show();
-            parts_.window.syncView();
         });
         editorWindow_->setAttribute(Qt::WA_DeleteOnClose);
         parts_.window.hide();

@@ -4,10 +4,10 @@
 //   - ピッチャーエディター hides the main window while the editor is open.
 #pragma once
 
-#include "kit/app_parts.h"
+#include "ui/app_parts.h"
 
 namespace zephron::pitchers {
 
-std::shared_ptr<void> WireOriginalPitchers(kit::AppParts& parts);
+std::shared_ptr<void> WireOriginalPitchers(ui::AppParts& parts);
 
 }  // namespace zephron::pitchers

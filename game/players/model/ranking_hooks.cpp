@@ -1,30 +1,32 @@
 #include "players/model/ranking_hooks.h"
 
+#include "players/model/ranking_file.h"
+
 using namespace zephron::core;
 
 namespace zephron::players {
 
-bool RankingHooks::isSameAsLastRanked() {
+bool RankingHooks::isRepeat(const GameFinished& game) {
     book_.clearWrittenFlags();
-    return book_.isSameAsLastRanked(engine_.rankingEntry());
+    return book_.isSameAsLastRanked(game.entry);
 }
 
-RankingStepResult RankingHooks::rankGame(const RankingPlayer& player) {
-    const GameState& s = engine_.state();
+StepDecision RankingHooks::finished(const GameFinished& played) {
     FinishedGame game;
-    game.gameMode = s.gameMode;
-    game.ballsLeft = s.ballsLeft;
-    game.level = s.level;
-    game.score = s.score;
-    game.pennantScoreHandicapOn = player.pennantScoreHandicapOn;
-    game.handicap = player.handicap;
-    game.playerName = player.name;
-    game.today = DateFromDayNumber(player.today);
-    // The step names, scores and dates the game's entry; the engine keeps what it wrote.
-    RankingEntry current = engine_.rankingEntry();
-    const RankingStepResult result = book_.rankCurrentGame(game, current, engine_.replay(), ui_);
-    engine_.storeRankedEntry(current);
-    return result;
+    game.gameMode = played.mode;
+    game.ballsLeft = played.ballsLeft;
+    game.level = played.level;
+    game.score = played.score;
+    // The batter of the game: in a league each turn's player, not the chosen one.
+    game.pennantScoreHandicapOn = played.scoreHandicap;
+    game.handicap = played.batter.handicap;
+    game.playerName = played.batter.name;
+    game.today = DateFromDayNumber(played.date);
+    StepDecision decision;
+    RankingEntry entry = played.entry;
+    lastResult_ = book_.rankCurrentGame(game, entry, played.replay, ui_);
+    decision.rankedEntry = entry;
+    return decision;
 }
 
 }  // namespace zephron::players

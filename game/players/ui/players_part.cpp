@@ -1,18 +1,15 @@
 // The players and rankings part in the running game: the player roster and the two ranking
-// lists live here for the whole run. The roster is the engine's player source, the lists its
-// first observer of finished games, and the keys and menus open the part's windows.
+// lists live here for the whole run. The roster is the engine's player source, the lists the
+// first step of a finished game, and the keys and menus open the part's windows.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
-#include <vector>
 
 #include "players/ui/players_part.h"
 
-#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "pennant/model/pennant_merge.h"
 #include "players/model/ranking_hooks.h"
@@ -23,6 +20,7 @@
 #include "players/ui/player_select_window.h"
 #include "players/ui/player_window.h"
 #include "players/ui/ranking_window.h"
+#include "ui/app_parts.h"
 #include "ui/main_window.h"
 
 using namespace zephron::core;
@@ -34,9 +32,9 @@ namespace {
 
 constexpr const char* kReplayFilter = "リプレイデータファイル(*.rpy)|*.rpy";
 
-class PlayersPart final : public PlayerSource, public GameObserver {
+class PlayersPart final : public PlayerSource, public GameListener {
   public:
-    explicit PlayersPart(kit::AppParts& parts)
+    explicit PlayersPart(ui::AppParts& parts)
         : engine_(parts.engine),
           settings_(parts.settings),
           window_(parts.window),
@@ -48,7 +46,8 @@ class PlayersPart final : public PlayerSource, public GameObserver {
           book_(parts.settings, parts.prompter, fileSet_),
           stepUi_(
               parts.engine, book_, [this] { return rankingHost(); }, &parts.window),
-          ranking_(book_, parts.engine, stepUi_) {}
+          ranking_(book_, stepUi_),
+          endOfGame_(parts.endOfGame) {}
 
     void wire() {
         createFirstRunFiles();
@@ -61,16 +60,11 @@ class PlayersPart final : public PlayerSource, public GameObserver {
         showCurrentPlayer();
 
         engine_.setPlayerSource(this);
-        engine_.addObserver(*this, ObserverOrder::Ranking);
+        engine_.addListener(*this);
+        kit::AddEndOfGameStep(endOfGame_, EndOfGameStage::Ranking, ranking_);
 
         data_ = new DataWindow(engine_, &window_);
         QObject::connect(&window_, &MainWindow::viewChanged, data_, &DataWindow::sync);
-        // What the list's buttons change in the game shows on the main window at once.
-        std::vector<QPushButton*> dataButtons{data_->playAllButton(), data_->backButton()};
-        for (int ball = 1; ball <= 10; ++ball)
-            dataButtons.push_back(data_->playButton(ball));
-        for (QPushButton* button : dataButtons)
-            QObject::connect(button, &QPushButton::clicked, &window_, &MainWindow::syncView);
         window_.provide(UiCommand::Ranking, [this] { openRankingWindow(RankingList::Ranking); });
         window_.provide(UiCommand::AllTimeRanking, [this] { openRankingWindow(RankingList::AllTime); });
         window_.provide(UiCommand::PerBallList, [this] {
@@ -108,14 +102,10 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     }
     bool restoreKeptPlayer() override { return restoreKept(); }
 
-    // The rankings hear of every finished game first.
-    bool isRepeatOfLastRanked(const GameEngine&) override { return ranking_.isSameAsLastRanked(); }
-    void gameFinished(const GameEngine& engine) override {
-        // The batter of the game: in a league each turn's player, not the chosen one.
-        const Batter b = engine.currentBatter();
-        ranking_.rankGame({b.name, b.handicap, engine.scoreHandicapApplied(), engine.today()});
-    }
-    void replayBallSettled(const GameEngine&) override {
+    // A replayed ball's controls are back: the windows that show them follow.
+    void ballJudged(const BallJudged& ball) override {
+        if (!ball.replayStep)
+            return;
         if (rankingWindow_)
             rankingWindow_->refreshControls();
         data_->sync();
@@ -175,10 +165,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
             }
             return true;
         };
-        host.releaseMenus = [this] {
-            rankingWindow_ = nullptr;
-            window_.syncView();
-        };
+        host.releaseMenus = [this] { rankingWindow_ = nullptr; };
         host.saveReplay = [this] { saveReplay(); };
         if (window_.provides(UiCommand::NetRanking))
             host.netRanking = [this] { window_.command(UiCommand::NetRanking); };
@@ -242,10 +229,8 @@ class PlayersPart final : public PlayerSource, public GameObserver {
             model,
             [this](const PlayerSelectOutcome& outcome) {
                 showCurrentPlayer();
-                if (outcome.recordingOff) {
-                    window_.menu().resultRec->setChecked(false);
-                    engine_.setRecordResults(false);
-                }
+                if (outcome.recordingOff)
+                    window_.stopRecordingResults();
             },
             roster_, &window_);
         dialog.exec();
@@ -269,6 +254,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
     RankingBook book_;
     QtRankingStepUi stepUi_;
     RankingHooks ranking_;
+    EndOfGamePipeline& endOfGame_;
     PlayerRecord kept_ = VisitorPlayer();
     QPointer<RankingWindow> rankingWindow_;
     DataWindow* data_ = nullptr;
@@ -276,7 +262,7 @@ class PlayersPart final : public PlayerSource, public GameObserver {
 
 }  // namespace
 
-std::shared_ptr<void> WirePlayersAndRankings(kit::AppParts& parts) {
+std::shared_ptr<void> WirePlayersAndRankings(ui::AppParts& parts) {
     auto part = std::make_shared<PlayersPart>(parts);
     part->wire();
     return part;

@@ -147,13 +147,13 @@ bool WritePersonalLevel(const std::string& path, int level, const PersonalLevelR
     return writeFileAtomically(path, file);
 }
 
-FinishedGame FinishedGameOf(const GameState& state, const ReplayRecord& replay, const RankingEntry& entry,
+FinishedGame FinishedGameOf(int ballsLeft, const ReplayRecord& replay, const RankingEntry& entry,
                             int scoreHandicap) {
     FinishedGame game;
     game.level = LevelFromCode(replay.levelCode);
     game.score = replay.finalScore - scoreHandicap;
     game.points = entry.points;
-    game.ballsThrown = std::clamp(10 - static_cast<int>(state.ballsLeft), 0, 10);
+    game.ballsThrown = std::clamp(10 - ballsLeft, 0, 10);
     return game;
 }
 

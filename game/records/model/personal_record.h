@@ -4,11 +4,10 @@
 // ends (after the tenth ball, or earlier by the restart rule). Each call opens the player's
 // file, changes one slot and closes it; a missing file is created first.
 //
-// The program's GameHooks hand the engine's state over:
-//   countGameStart()   -> keeper.CountGameStart(playerName(), engine.state().level)
-//   recordGameResult() -> keeper.RecordGameResult(playerName(), FinishedGameOf(engine.state(),
-//                           engine.replay(), engine.rankingEntry(), handicap if the pennant's
-//                           score handicap is on, else 0))
+// The records' end-of-game step and listener (records_observer.h) hand the game's values over:
+// CountGameStart(batter, level) when the game starts, and RecordGameResult(batter,
+// FinishedGameOf(balls left, replay, entry as ranked, the score handicap of a league game)) when
+// it is finished.
 #pragma once
 
 #include <array>
@@ -80,10 +79,10 @@ struct FinishedGame {
     int ballsThrown = 10;                   // fewer when the restart rule ended the game early
 };
 
-// The finished game as the engine holds it at the end of a game. `scoreHandicap` is the
-// handicap taken off the score (a pennant game with score handicap), else 0.
-FinishedGame FinishedGameOf(const core::GameState& state, const core::ReplayRecord& replay,
-                            const core::RankingEntry& entry, int scoreHandicap);
+// The finished game as the engine reported it. `scoreHandicap` is the handicap taken off the
+// score (a pennant game with score handicap), else 0.
+FinishedGame FinishedGameOf(int ballsLeft, const core::ReplayRecord& replay, const core::RankingEntry& entry,
+                            int scoreHandicap);
 
 // Adds one finished game to a level's totals. Balls a game ended by the restart rule never threw
 // are not counted: they hold no points of this game.

@@ -2,21 +2,19 @@
 
 namespace zephron::records {
 
-using core::GameEngine;
-using core::GameState;
-
-void RecordsObserver::gameStarted(const GameEngine& engine) {
-    keeper_.CountGameStart(engine.currentBatter().name, engine.state().level);
+void RecordsObserver::gameStarted(const core::GameStarted& game) {
+    if (game.recording)
+        keeper_.CountGameStart(game.batter.name, game.level);
 }
 
-void RecordsObserver::gameFinished(const GameEngine& engine) {
-    const GameState& s = engine.state();
-    if (s.recordResults != 1 || (s.gameMode != core::ModeIndividual && s.gameMode != core::ModePennant))
-        return;
+core::StepDecision RecordsObserver::finished(const core::GameFinished& game) {
+    if (!game.recording || (game.mode != core::ModeIndividual && game.mode != core::ModePennant))
+        return {};
     // A pennant game with the score handicap is recorded without the handicap's start score.
-    const int handicap = engine.scoreHandicapApplied() ? engine.handicapStart() : 0;
-    keeper_.RecordGameResult(engine.currentBatter().name,
-                             FinishedGameOf(s, engine.replay(), engine.rankingEntry(), handicap));
+    const int handicap = game.scoreHandicap ? game.startScore : 0;
+    keeper_.RecordGameResult(game.batter.name,
+                             FinishedGameOf(game.ballsLeft, game.replay, game.entry, handicap));
+    return {};
 }
 
 }  // namespace zephron::records

@@ -5,13 +5,13 @@
 
 #include "records/ui/records_part.h"
 
-#include "kit/app_parts.h"
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
 #include "records/model/personal_record.h"
 #include "records/model/records_observer.h"
 #include "records/ui/kojin_window.h"
 #include "records/ui/restart_window.h"
+#include "ui/app_parts.h"
 #include "ui/main_window.h"
 
 using namespace zephron::core;
@@ -58,7 +58,8 @@ void openRestartSettings(AppParts& parts) {
 
 std::shared_ptr<void> WirePersonalRecords(AppParts& parts) {
     auto part = std::make_shared<RecordsPart>(parts.programFolder.toStdString(), parts.prompter);
-    parts.engine.addObserver(part->observer, ObserverOrder::Records);
+    parts.engine.addListener(part->observer);
+    AddEndOfGameStep(parts.endOfGame, EndOfGameStage::Records, part->observer);
 
     // Opened once the key or menu has been handled, so that no dialog runs inside it.
     AppParts* p = &parts;

@@ -1,4 +1,4 @@
-#include "support/game_bot.h"
+#include "sim/game_bot.h"
 
 using namespace zephron::core;
 

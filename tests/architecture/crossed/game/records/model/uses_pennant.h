@@ -1,0 +1,1 @@
+#include "pennant/model/standings.h"

@@ -1,0 +1,1 @@
+#include "players/ui/ranking_window.h"
