@@ -15,6 +15,7 @@
 #include "core/ports.h"
 #include "core/virtual_clock.h"
 #include "network/model/match_message.h"
+#include "network/model/match_play.h"
 #include "network/model/match_session.h"
 #include "network/model/opponent_file.h"
 
@@ -90,12 +91,46 @@ struct Recorder final : MatchLink, MatchGame, MatchScreens {
     void updateConfirmation(const ReceivedConditions& c) override {
         require(!c.ownHandicap || (*c.ownHandicap >= 0 && *c.ownHandicap <= 1000), "handicap out of range");
         require(!c.points || (*c.points >= 30 && *c.points <= 150), "points out of range");
+        // What is shown stays short enough for the window.
+        require(c.ownHandicapText.size() <= 32 && c.pointsText.size() <= 32,
+                "a received value shown at full length");
     }
     void closeConfirmation() override {}
     void showBoard(const MatchBoard&) override {}
     bool ball = false;
     bool held = false;
 };
+
+// The play of an agreed match on the requested side, fed what the script sends.
+struct PlayWatcher final : PlayView {
+    void boardChanged(const MatchBoard& board) override {
+        for (const BoardRow& row : board.rows)
+            require(row.points >= 0, "remaining points below zero");
+    }
+    void choosePitch(int ball, int remaining, bool) override {
+        require(ball >= 1 && ball <= kMatchBalls, "a pitch asked for outside the ten balls");
+        require(remaining >= 0, "a choice offered with points below zero");
+    }
+    void pitchChosen() override {}
+    void status(const std::string&) override {}
+    void playBall(int ball, const PitchChoice& choice, bool chanceBall) override {
+        require(ball >= 1 && ball <= kMatchBalls, "a ball played outside the ten balls");
+        require(!CheckChoice(choice, chanceBall, 1000).has_value(),
+                "a ball played from a pitch that fails its check");
+    }
+    void ended(PlayEnd end, const std::string&) override {
+        require(end != PlayEnd::None, "an end that is no end");
+        require(!over, "the match ended twice");
+        over = true;
+    }
+    bool over = false;
+};
+
+// Every ball a play settled was checked: its record holds.
+void checkPlay(const MatchPlay& play) {
+    require(CheckMatchRecord(play.record()).empty(), "a settled ball fails the record check");
+    require(play.remaining(0) >= 0 && play.remaining(1) >= 0, "points spent that were not there");
+}
 
 // Chunks separated by 0xFF (never a Shift-JIS byte); each chunk's first byte picks what happens.
 void playScript(std::string_view input) {
@@ -104,6 +139,13 @@ void playScript(std::string_view input) {
     core::VirtualClock clock;
     MatchSession session(r, r, r, prompter, clock, Ipv4{{127, 0, 0, 1}});
     session.start(true);
+    PlayWatcher watcher;
+    PlayChannel channel(clock, Ipv4{{127, 0, 0, 1}}, [](const std::string& datagram) {
+        require(ParseDatagram(datagram).has_value(), "the play sent a datagram that does not parse");
+    });
+    core::SeededRandom seeds(1);
+    MatchPlay play({true, 10, 20, 60, "ビジター", "friend", 0}, channel, watcher, clock, seeds);
+    play.start();
     const std::string row = OpponentRow("127.0  .0  .2  ", "friend    ");
     while (!input.empty()) {
         const std::size_t end = input.find('\xFF');
@@ -111,13 +153,30 @@ void playScript(std::string_view input) {
         input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
         if (chunk.empty())
             continue;
-        const auto action = static_cast<unsigned char>(chunk[0]) % 14;
+        const auto action = static_cast<unsigned char>(chunk[0]) % 17;
         chunk.remove_prefix(1);
         switch (action) {
             case 0:
             case 1:
             case 2:
                 session.received(chunk);
+                // As if the match were agreed with this sender.
+                if (const auto m = ParseDatagram(chunk))
+                    channel.received(*m);
+                break;
+            case 13: {
+                const auto byte = [&](std::size_t i) {
+                    return static_cast<std::int16_t>(
+                        i < chunk.size() ? static_cast<unsigned char>(chunk[i]) % 12 : 0);
+                };
+                play.choose({byte(0), byte(1), byte(2)});
+                break;
+            }
+            case 14:
+                play.chooseFree();
+                break;
+            case 15:
+                play.swung(static_cast<int>(chunk.size() * 7 % 520) - 2);
                 break;
             case 3:
                 r.ball = !r.ball;
@@ -163,6 +222,7 @@ void playScript(std::string_view input) {
         require(r.held == shouldHold, "input held out of step with the exchange");
         require((step == MatchStep::None) == (session.state() != MatchState::Engaged),
                 "an exchange step outside the engaged state");
+        checkPlay(play);
     }
 }
 
@@ -183,6 +243,11 @@ int main(int argc, char** argv) {
         FormatDatagram(MessageKind::PitchingPoints, peer, "150"),
         FormatDatagram(MessageKind::RequesterMessage, peer, "よろしく ｶﾅ"),
         // A whole exchange as a script: request, answer yes, the five conditions, board.
+        // The start of a played match: hello, the first pitch, then a swing and the choice.
+        "\x01" + FormatDatagram(MessageKind::PlayHello, peer, "77;1;1") + "\xFF\x01" +
+            FormatDatagram(MessageKind::PlayPitch, peer, "77;2;0,0,3,2,1,12345,0") + "\xFF\x0F" + "abc" +
+            "\xFF\x01" + FormatDatagram(MessageKind::PlayResult, peer, "77;3;0,0") + "\xFF\x0D\x01\x00\x00",
+        FormatDatagram(MessageKind::PlayAck, peer, "77;0;3"),
         "\x01" + FormatDatagram(MessageKind::Request, peer, "ビジター") + "\xFF\x04\xFF\x01" +
             FormatDatagram(MessageKind::BattingOrder, peer, "後攻") + "\xFF\x01" +
             FormatDatagram(MessageKind::RequesterHandicap, peer, "10") + "\xFF\x01" +

@@ -22,7 +22,7 @@ bool isOneOf(std::int16_t mode, std::initializer_list<GameMode> modes) {
 
 bool GameEngine::inputGuardsOpen() const {
     return s_.inputHeld == 0 && s_.tickPhase != TickPhase::CountingUp && s_.windingUp == 0 &&
-           s_.inputEnabled == 1 && s_.ballInPlay != BallInPlay::GameEnding && s_.playBlocked == 0;
+           s_.inputEnabled == 1 && s_.ballInPlay != BallInPlay::GameEnding && !playBlockedNow();
 }
 
 void GameEngine::keyDown(Key key) {

@@ -25,29 +25,35 @@ void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
             message("Level Error!");
         }
     };
-    switch (s_.gameMode) {
-        case ModeTraining:
-            if (s_.level != 0)
+    if (matchBall_) {
+        pitch = matchBall_->pitch;
+        s_.chanceBall = matchBall_->chanceBall ? 1 : 0;
+        s_.swingIndex = -1;
+    } else {
+        switch (s_.gameMode) {
+            case ModeTraining:
+                if (s_.level != 0)
+                    drawForLevel();
+                s_.swingIndex = -1;
+                break;
+            case ModeReplay:
+                break;
+            case ModeOneBallReplay:
+                // The caller passes the recorded pitch of the ball; it is the last one drawn in every
+                // normal case, and stays right when a training draw came in between.
+                s_.swingIndex = -1;
+                break;
+            case ModeOriginalPitcher:
+                if (const auto tables = pitches_ != nullptr ? pitches_->pitcherTables() : std::nullopt)
+                    DrawPitcherPitch(io_.random, *tables, s_.drawnPitch);
+                pitch = s_.drawnPitch;
+                s_.swingIndex = -1;
+                break;
+            default:
                 drawForLevel();
-            s_.swingIndex = -1;
-            break;
-        case ModeReplay:
-            break;
-        case ModeOneBallReplay:
-            // The caller passes the recorded pitch of the ball; it is the last one drawn in every
-            // normal case, and stays right when a training draw came in between.
-            s_.swingIndex = -1;
-            break;
-        case ModeOriginalPitcher:
-            if (const auto tables = pitches_ != nullptr ? pitches_->pitcherTables() : std::nullopt)
-                DrawPitcherPitch(io_.random, *tables, s_.drawnPitch);
-            pitch = s_.drawnPitch;
-            s_.swingIndex = -1;
-            break;
-        default:
-            drawForLevel();
-            s_.swingIndex = -1;
-            break;
+                s_.swingIndex = -1;
+                break;
+        }
     }
     if (s_.chanceBall == 1)
         paintBalls(colour::kRed);
@@ -62,7 +68,12 @@ void GameEngine::PitchBall(PitchRecord pitch, const RandomSteps& steps) {
     }
     s_.seriousFlag = isSeriousType(pitch.speedType) ? 1 : 0;
     const bool replaying = inReplayModes();
-    const auto built = buildFlight(pitch, replaying ? std::optional<RandomSteps>(steps) : std::nullopt);
+    std::optional<RandomSteps> given;
+    if (matchBall_)
+        given = matchBall_->steps;  // both programs fly the match ball alike
+    else if (replaying)
+        given = steps;
+    const auto built = buildFlight(pitch, given);
     if (!built)
         return;
 
@@ -99,8 +110,8 @@ std::optional<TrajectoryResult> GameEngine::buildFlight(const PitchRecord& pitch
     s_.turnIndex = static_cast<std::int16_t>(built->turnIndex);
     // A random ball's steps go into the game record. Training balls are not part of any game and
     // leave the record of the last game as it was, so that it can still be saved.
-    if (!inReplayModes() && s_.gameMode != ModeTraining &&
-        speedInfo(pitch.speedType)->rule == SpeedRule::Random && s_.ballsLeft >= 1 && s_.ballsLeft <= 10) {
+    if (!inReplayModes() && !outsideGameRecord() && speedInfo(pitch.speedType)->rule == SpeedRule::Random &&
+        s_.ballsLeft >= 1 && s_.ballsLeft <= 10) {
         for (int k = 0; k < 4; ++k)
             replay_.randomStep[k][currentBall()] = built->randomSteps[k];
     }

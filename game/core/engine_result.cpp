@@ -68,7 +68,7 @@ void GameEngine::JudgeSwing(float x) {
     // Replays keep their record untouched, but the judged index still decides whether the
     // ball was on its way back, exactly as in the recorded game.
     s_.swingIndex = static_cast<std::int16_t>(cursor_.ballIndex);
-    if (!inReplayModes() && s_.ballsLeft >= 1 && s_.ballsLeft <= 10)
+    if (!inReplayModes() && !matchBall_ && s_.ballsLeft >= 1 && s_.ballsLeft <= 10)
         replay_.swingMark[currentBall()] = s_.swingIndex;
 
     const SwingJudgment j = JudgeSwingAt(x, s_.chanceBall == 1, s_.flightSpecial);
@@ -145,7 +145,7 @@ void GameEngine::kekka_shori() {
     const auto speedCode = SpeedTypeToCode(s_.pitch.speedType);
     const char stopCode = static_cast<char>('0' + s_.pitch.stopCount);
     const char specialCode = static_cast<char>('0' + s_.pitch.specialType);
-    if (s_.gameMode != ModeTraining && s_.gameMode != ModeReplay) {
+    if (!outsideGameRecord() && s_.gameMode != ModeReplay) {
         if (speedCode) {
             replay_.speedCode[ball] = *speedCode;
         } else if (s_.pitch.speedType > 9) {
@@ -153,6 +153,18 @@ void GameEngine::kekka_shori() {
         }
         replay_.stopCode[ball] = stopCode;
         replay_.specialCode[ball] = specialCode;
+    }
+    if (matchBall_) {
+        // A match ball is over: its swing and points go to the match, not into any game.
+        auto settled = std::move(matchBall_->settled);
+        matchBall_.reset();
+        s_.chanceBall = 0;
+        s_.batterReady = 0;
+        setBallInPlay(BallInPlay::None);
+        touch();
+        if (settled)
+            settled(s_.swingIndex, s_.ballPoints);
+        return;
     }
     if (speedCode)
         entry_.speedCode[ball] = *speedCode;

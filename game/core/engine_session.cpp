@@ -161,7 +161,7 @@ void GameEngine::Press() {
     if (waits([this] { Press(); }))
         return;
     if (s_.inputHeld == 1 || s_.tickPhase == TickPhase::CountingUp || s_.windingUp == 1 ||
-        s_.inputEnabled == 0 || s_.ballInPlay == BallInPlay::GameEnding || s_.playBlocked == 1) {
+        s_.inputEnabled == 0 || s_.ballInPlay == BallInPlay::GameEnding || playBlockedNow()) {
         return;
     }
     s_.inputHeld = 1;
@@ -171,7 +171,7 @@ void GameEngine::Press() {
     }
     // A finished game left standing (after a one-ball replay of its tenth ball) throws no
     // eleventh ball: the press starts a new game.
-    if (s_.ballsLeft <= 0 && s_.gameMode != ModeTraining)
+    if (s_.ballsLeft <= 0 && !outsideGameRecord())
         ResetGame();
     if (s_.batterReady == 1) {
         setBallInPlay(BallInPlay::Pitching);
@@ -398,6 +398,19 @@ int GameEngine::SimulateBall(int speedType, int stopCount, int specialType, int 
     if (silent)
         s_.silentSim = 0;
     return ball.points;
+}
+
+void GameEngine::SetMatchBall(PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
+                              std::function<void(int swingIndex, int points)> settled) {
+    matchBall_ = MatchBall{pitch, steps, chanceBall, std::move(settled)};
+    s_.chanceBall = chanceBall ? 1 : 0;
+    s_.batterReady = 0;
+    touch();
+}
+
+void GameEngine::ClearMatchBall() {
+    matchBall_.reset();
+    touch();
 }
 
 void GameEngine::EnterTraining() {

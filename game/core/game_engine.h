@@ -131,6 +131,14 @@ class GameEngine {
     void OneBallReplay(int speed);
     // Throws one ball; `steps` are the recorded random steps of the replay modes.
     void PitchBall(PitchRecord pitch, const RandomSteps& steps);
+    // A ball of a LAN match: the next ball the player starts (ready, then pitch) is `pitch`
+    // with these random steps, played like any ball but part of no game; when it is settled
+    // `settled` gets the swing index as a replay records it (-1: no swing) and the points. While
+    // it waits, the match's own hold on the input lets this one ball through.
+    void SetMatchBall(PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
+                      std::function<void(int swingIndex, int points)> settled);
+    void ClearMatchBall();
+    bool matchBallWaiting() const { return matchBall_.has_value(); }
     // The points of a recorded ball, nothing shown (`silentSim` while it runs, when asked).
     int SimulateBall(int speedType, int stopCount, int specialType, int swingMark, const RandomSteps& steps,
                      bool chanceBall, bool silent);
@@ -237,6 +245,12 @@ class GameEngine {
 
     // Helpers.
     bool inReplayModes() const { return s_.gameMode == ModeReplay || s_.gameMode == ModeOneBallReplay; }
+    // Play is blocked, unless only the match holds it and its ball waits to be played.
+    bool playBlockedNow() const {
+        return s_.playBlocked == 1 && !(matchBall_ && holds_ == holdBit(InputHold::Match));
+    }
+    // The ball being played belongs to no game record (a training or a match ball).
+    bool outsideGameRecord() const { return s_.gameMode == ModeTraining || matchBall_.has_value(); }
     bool inputGuardsOpen() const;
     int currentBall() const { return 11 - s_.ballsLeft; }
     void message(const std::string& text, const std::string& title = "",
@@ -306,6 +320,14 @@ class GameEngine {
     bool playAllRunning_ = false;
     int playAllCounter_ = 0;
     Scheduler::Id playAllTimer_ = 0;
+
+    struct MatchBall {
+        PitchRecord pitch;
+        RandomSteps steps;
+        bool chanceBall = false;
+        std::function<void(int, int)> settled;
+    };
+    std::optional<MatchBall> matchBall_;
 };
 
 }  // namespace zephron::core

@@ -19,7 +19,8 @@ set(subsystems players records pennant network pitchers internet)
 set(uses_players pennant)
 set(uses_records players)
 set(uses_pennant players)
-set(uses_network "")
+# The LAN match prices its pitches with the pitcher editor's power points.
+set(uses_network pitchers)
 set(uses_pitchers internet)
 set(uses_internet "")
 

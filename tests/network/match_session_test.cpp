@@ -385,9 +385,6 @@ TEST_F(MatchSessionTest, MessagesFromOutsideTheExchangeChangeNothing) {
     net.post({a.address, FormatDatagram(MessageKind::ConditionsAccepted, c.address, "")});
     net.post({b.address, FormatDatagram(MessageKind::RequesterHandicap, c.address, "999")});
     net.post({b.address, FormatDatagram(MessageKind::MatchStopped, c.address, "")});
-    // A's own opponent sends nonsense values.
-    net.post({b.address, FormatDatagram(MessageKind::PitchingPoints, a.address, "35")});
-    net.post({b.address, FormatDatagram(MessageKind::RequestedHandicap, a.address, "1001")});
     net.deliver();
     EXPECT_EQ(a.session->step(), MatchStep::ConditionsSent);
     EXPECT_FALSE(a.board);
@@ -395,6 +392,15 @@ TEST_F(MatchSessionTest, MessagesFromOutsideTheExchangeChangeNothing) {
     EXPECT_EQ(b.confirmation.opponentHandicap, 10);
     EXPECT_EQ(b.confirmation.ownHandicap, 20);
     EXPECT_EQ(b.confirmation.points, 40);
+    // A's own opponent sends nonsense values: shown as they came, never agreed on.
+    net.post({b.address, FormatDatagram(MessageKind::PitchingPoints, a.address, "35")});
+    net.post({b.address, FormatDatagram(MessageKind::RequestedHandicap, a.address, "1001")});
+    net.deliver();
+    EXPECT_EQ(b.confirmation.ownHandicap, std::nullopt);
+    EXPECT_EQ(b.confirmation.ownHandicapText, "1001");
+    EXPECT_EQ(b.confirmation.points, std::nullopt);
+    EXPECT_EQ(b.confirmation.pointsText, "35");
+    EXPECT_TRUE(ConditionsProblem(b.confirmation).has_value());
     // Answers that come out of turn are ignored too.
     net.post({a.address, FormatDatagram(MessageKind::RequestDeclined, b.address, "")});
     net.deliver();
@@ -425,6 +431,94 @@ TEST_F(MatchSessionTest, AcceptingIsStoredAndAPortInUseSwitchesItOffForThisRun) 
     d.session->start(true);
     EXPECT_FALSE(d.stored);
     EXPECT_EQ(d.session->state(), MatchState::Idle);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RequesterNameShown, IsCutToAPlayerNameWithoutControlCharactersOrSplitCharacters) {
+    struct Case {
+        std::string payload;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(240, 'x'), "xxxxx"}, {"あきら\r\nです", "あきらです"},
+        {"  ちはる  ", "ちはる"},         {"ｱｲｳｴｵｶｷ", "ｱｲｳｴｵ"},
+        {"ビジター", "ビジター"},         {"\t\r\n", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RequesterName(c.payload), c.shown) << c.payload;
+}
+
+TEST_F(MatchSessionTest, ALongRequesterNameIsShownCutOnThePromptAndTheBoard) {
+    a.player = std::string(120, 'x') + "\r\n" + "あ";
+    requestFromAToB();
+    EXPECT_TRUE(b.saw("open frmHentou: xxxxx(127.0.0.1      )さん"));
+    EXPECT_EQ(b.session->opponentName(), "xxxxx");
+}
+
+TEST_F(MatchSessionTest, OutOfRangeConditionsAreShownAsReceivedAndCannotBeAgreed) {
+    struct Case {
+        const char* handicap;
+        const char* points;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"1001", "40", "ハンデは0～1000"},
+        {"20", "35", "Pointは30～150"},
+        {"20", "160", "Pointは30～150"},
+        {"-5", "40", "ハンデは0～1000"},
+    };
+    for (const Case& sent : cases) {
+        a.found.clear();
+        agreeToTalk();
+        // A modified requester: its conditions arrive as raw datagrams.
+        b.session->received(FormatDatagram(MessageKind::BattingOrder, a.address, "先攻"));
+        b.session->received(FormatDatagram(MessageKind::RequesterHandicap, a.address, sent.handicap));
+        b.session->received(FormatDatagram(MessageKind::RequestedHandicap, a.address, "0"));
+        b.session->received(FormatDatagram(MessageKind::PitchingPoints, a.address, sent.points));
+        EXPECT_EQ(b.confirmation.opponentHandicapText, sent.handicap);
+        EXPECT_EQ(b.confirmation.pointsText, sent.points);
+        const auto problem = ConditionsProblem(b.confirmation);
+        ASSERT_TRUE(problem.has_value()) << sent.handicap << "/" << sent.points;
+        EXPECT_NE(problem->find(sent.reasonPart), std::string::npos) << *problem;
+        EXPECT_NE(problem->find(std::string("受け取った値：")), std::string::npos);
+        b.sentKinds.clear();
+        b.session->answerConditions(true, "");
+        EXPECT_TRUE(b.sentKinds.empty()) << "agreed on values out of range";
+        EXPECT_EQ(b.session->step(), MatchStep::ConfirmingConditions);
+        // Refusing says why in the reply.
+        b.session->answerConditions(false, *problem);
+        EXPECT_EQ(b.sentKinds, (std::vector<std::string>{"taiNG3", "taims2"}));
+        a.session->stopMatch();
+        net.deliver();
+        ASSERT_EQ(b.session->state(), MatchState::Idle);
+        ASSERT_EQ(a.session->state(), MatchState::Idle);
+    }
+}
+
+TEST_F(MatchSessionTest, PlayMessagesReachThePlayOnlyFromTheAgreedOpponentWhileAgreed) {
+    std::vector<std::string> atB;
+    b.session->setPlayReceiver([&](const MatchMessage& m) { atB.push_back(m.payload); });
+    const std::string hello = FormatDatagram(MessageKind::PlayHello, a.address, "7;1;1");
+    b.session->received(hello);
+    EXPECT_TRUE(atB.empty());  // no match agreed yet
+    agreeToTalk();
+    a.session->sendConditions({true, 0, 0, 50, ""});
+    net.deliver();
+    b.session->answerConditions(true, "");
+    net.deliver();
+    ASSERT_EQ(b.session->step(), MatchStep::Agreed);
+    ASSERT_TRUE(b.session->agreement().has_value());
+    EXPECT_FALSE(b.session->agreement()->ownBatsFirst);
+    EXPECT_EQ(b.session->agreement()->points, 50);
+    b.session->received(FormatDatagram(MessageKind::PlayHello, c.address, "7;1;1"));
+    b.session->received(hello);
+    EXPECT_EQ(atB, std::vector<std::string>{"7;1;1"});
+    EXPECT_TRUE(a.session->agreement()->requester);
+    EXPECT_TRUE(a.session->sendPlay(hello));
+    EXPECT_FALSE(c.session->sendPlay(hello));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/pitch_tables.h"
 #include "core/simulate.h"
+#include "network/model/match_record.h"
 #include "replay_report.h"
 
 using namespace zephron::core;
@@ -429,6 +430,53 @@ TEST_F(ZpcheckTest, UsageErrors) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE((r.out + r.err).find("usage: zpcheck"), std::string::npos);
     }
+}
+
+// A finished match in which every pitch was the free choice and nothing was swung at.
+network::MatchRecord freeChoiceMatch() {
+    network::MatchRecord m;
+    m.matchId = 9;
+    m.names = {"あきら", "ちはる"};
+    m.handicaps = {40, 0};
+    m.points = 30;
+    m.totals = m.handicaps;
+    for (int turn = 0; turn < network::kMatchTurns; ++turn) {
+        const bool chance = network::TurnBall(turn) == 10;
+        network::PlayedBall ball;
+        ball.turn = turn;
+        ball.choice = network::FreeChoice(static_cast<std::uint32_t>(turn + 1), chance);
+        ball.points = network::BallPoints(ball.choice, -1, chance);
+        m.totals[network::TurnBatter(turn)] += ball.points;
+        m.balls.push_back(ball);
+    }
+    m.end = network::PlayEnd::Finished;
+    m.winner = m.totals[0] == m.totals[1] ? -1 : (m.totals[0] > m.totals[1] ? 0 : 1);
+    return m;
+}
+
+TEST_F(ZpcheckTest, MatchRecordsAreRecomputedBallByBall) {
+    const network::MatchRecord good = freeChoiceMatch();
+    const std::string goodFile = (dir_ / "TAISEN.DAT").string();
+    ASSERT_TRUE(network::SaveMatchRecord(goodFile, good));
+    const ToolRun ok = run({"--match", goodFile});
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_EQ(ok.out.rfind(goodFile + ": ok, あきら " + std::to_string(good.totals[0]) + " - ちはる ", 0), 0u)
+        << ok.out;
+    EXPECT_NE(ok.out.find("あきらさんの勝ちです"), std::string::npos) << ok.out;
+
+    network::MatchRecord bent = good;
+    bent.balls[6].points += 100;
+    bent.totals[0] += 100;
+    const std::string bentFile = (dir_ / "bent.dat").string();
+    ASSERT_TRUE(network::SaveMatchRecord(bentFile, bent));
+    const ToolRun fails = run({"--match", bentFile});
+    EXPECT_EQ(fails.status, 1);
+    EXPECT_NE(fails.out.find("4球目(先攻): 得点が"), std::string::npos) << fails.out;
+
+    const std::string notARecord = writeRecord("game.rpy", leftAloneGame());
+    const ToolRun unreadable = run({"--match", notARecord, goodFile});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_NE(unreadable.out.find("not a match record"), std::string::npos);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace zephron::network {
 namespace {
 
-constexpr std::array<std::pair<MessageKind, std::string_view>, 14> kKinds{{
+constexpr std::array<std::pair<MessageKind, std::string_view>, 21> kKinds{{
     {MessageKind::SearchCheck, "tsnchk"},
     {MessageKind::SearchReply, "tsnOK "},
     {MessageKind::Request, "taireq"},
@@ -23,6 +23,13 @@ constexpr std::array<std::pair<MessageKind, std::string_view>, 14> kKinds{{
     {MessageKind::ConditionsRefused, "taiNG3"},
     {MessageKind::ReplyMessage, "taims2"},
     {MessageKind::MatchStopped, "taiNG2"},
+    {MessageKind::PlayHello, "tmhelo"},
+    {MessageKind::PlayPitch, "tmpich"},
+    {MessageKind::PlaySwing, "tmswng"},
+    {MessageKind::PlayResult, "tmball"},
+    {MessageKind::PlayInvalid, "tmbad "},
+    {MessageKind::PlayAck, "tmack "},
+    {MessageKind::PlayKeepAlive, "tmkeep"},
 }};
 
 bool isLeadByte(unsigned char b) {
@@ -66,6 +73,10 @@ std::string_view KindText(MessageKind kind) {
             return text;
     }
     return {};
+}
+
+bool IsPlayKind(MessageKind kind) {
+    return kind >= MessageKind::PlayHello;
 }
 
 std::optional<MessageKind> KindFromText(std::string_view text) {

@@ -26,7 +26,19 @@ enum class MessageKind {
     ConditionsRefused,   // "taiNG3"
     ReplyMessage,        // "taims2": the requested side's reply message
     MatchStopped,        // "taiNG2": the requester stopped the match
+    // The play of an agreed match (see docs/lan-match.md); each payload is an envelope
+    // "match id;sequence;body".
+    PlayHello,      // "tmhelo": the first play message, body the protocol version
+    PlayPitch,      // "tmpich": the pitch of one ball
+    PlaySwing,      // "tmswng": the batter's swing of that ball
+    PlayResult,     // "tmball": the pitching side confirms the ball's points
+    PlayInvalid,    // "tmbad ": the match ends as invalid, body the reason
+    PlayAck,        // "tmack ": a play message arrived, body its sequence number
+    PlayKeepAlive,  // "tmkeep": nothing to say, but still here
 };
+
+// True for the kinds of the play of an agreed match.
+bool IsPlayKind(MessageKind kind);
 
 // The six characters of a kind on the wire.
 std::string_view KindText(MessageKind kind);

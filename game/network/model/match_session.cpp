@@ -19,7 +19,57 @@ std::optional<int> readBounded(const std::string& text, int low, int high) {
     return v;
 }
 
+// A received value as shown: control characters left out and at most a few characters, so
+// that a long or broken value cannot stretch the window.
+std::string shownValue(const std::string& text) {
+    std::string clean;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7F)
+            clean += static_cast<char>(c);
+    }
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        if ((static_cast<unsigned char>(clean[i]) & 0xC0) != 0x80 && ++characters > 8)
+            return clean.substr(0, i) + "…";
+    }
+    return clean;
+}
+
 }  // namespace
+
+std::optional<std::string> ConditionsProblem(const ReceivedConditions& c) {
+    const bool ownBad = !c.ownHandicapText.empty() && !c.ownHandicap;
+    const bool opponentBad = !c.opponentHandicapText.empty() && !c.opponentHandicap;
+    if (ownBad || opponentBad) {
+        return "ハンデは0～1000の範囲でなければなりません（受け取った値：" +
+               (ownBad ? c.ownHandicapText : c.opponentHandicapText) + "）";
+    }
+    if (!c.pointsText.empty() && !c.points)
+        return "Pointは30～150の10刻みでなければなりません（受け取った値：" + c.pointsText + "）";
+    return std::nullopt;
+}
+
+bool ConditionsComplete(const ReceivedConditions& c) {
+    return c.ownHandicap && c.opponentHandicap && c.points;
+}
+
+std::string RequesterName(const std::string& payloadUtf8) {
+    std::string clean;
+    for (unsigned char c : payloadUtf8) {
+        if (c >= 0x20 && c != 0x7F)
+            clean += static_cast<char>(c);
+    }
+    const std::size_t first = clean.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        if ((static_cast<unsigned char>(clean[i]) & 0xC0) != 0x80 && ++characters > kPlayerNameCharacters)
+            return clean.substr(0, i);
+    }
+    return clean;
+}
 
 MatchSession::MatchSession(MatchLink& link, MatchGame& game, MatchScreens& screens, core::Prompter& prompter,
                            core::Scheduler& scheduler, Ipv4 ownAddress)
@@ -152,6 +202,8 @@ void MatchSession::handle(const MatchMessage& m) {
             if (step_ != MatchStep::Agreed)
                 return;
             const bool ownFirst = sent_.requesterBatsFirst;
+            agreement_ =
+                Agreement{true, ownFirst, sent_.requesterHandicap, sent_.requestedHandicap, sent_.points};
             const MatchBoard board = FillBoard({game_.playerName(), sent_.requesterHandicap}, ownFirst,
                                                {opponentName_, sent_.requestedHandicap}, sent_.points);
             screens_.closeConditions();
@@ -189,6 +241,18 @@ void MatchSession::handle(const MatchMessage& m) {
             endExchange();
             prompter_.ask(MatchStoppedBox());
             return;
+        case MessageKind::PlayHello:
+        case MessageKind::PlayPitch:
+        case MessageKind::PlaySwing:
+        case MessageKind::PlayResult:
+        case MessageKind::PlayInvalid:
+        case MessageKind::PlayAck:
+        case MessageKind::PlayKeepAlive:
+            // The play of an agreed match, from the agreed opponent only.
+            if (step_ == MatchStep::Agreed && opponentAddress_ && m.sender == *opponentAddress_ &&
+                playReceiver_)
+                playReceiver_(m);
+            return;
     }
 }
 
@@ -223,10 +287,10 @@ void MatchSession::present(const MatchMessage& request, bool wasHeld) {
     presentedWasHeld_ = wasHeld;
     peerHeader_ = request.sender;
     opponentAddress_ = request.sender;
-    opponentName_ = request.payload;
+    opponentName_ = RequesterName(request.payload);
     step_ = MatchStep::Presenting;
     countdown_ = kAnswerSeconds - 1;
-    screens_.presentRequest(request.payload + "(" + request.addressField + ")さん");
+    screens_.presentRequest(opponentName_ + "(" + request.addressField + ")さん");
     screens_.requestCountdown(CountdownText(kAnswerSeconds));
     countdownTimer_ = scheduler_.after(1000, [this] { countdownTick(); });
 }
@@ -277,18 +341,20 @@ void MatchSession::onConditionField(const MatchMessage& m) {
     switch (m.kind) {
         case MessageKind::RequesterHandicap:
         case MessageKind::RequestedHandicap: {
-            const auto handicap = readBounded(m.payload, 0, kMaxHandicap);
-            if (!handicap)
-                return;
-            (m.kind == MessageKind::RequesterHandicap ? received_.opponentHandicap : received_.ownHandicap) =
-                handicap;
+            // Shown as received; a value out of range is kept out of the agreement and named
+            // as the reason "はい" cannot be pressed.
+            const bool opponents = m.kind == MessageKind::RequesterHandicap;
+            (opponents ? received_.opponentHandicap : received_.ownHandicap) =
+                readBounded(m.payload, 0, kMaxHandicap);
+            (opponents ? received_.opponentHandicapText : received_.ownHandicapText) = shownValue(m.payload);
             break;
         }
         case MessageKind::PitchingPoints: {
-            const auto points = readBounded(m.payload, 30, 150);
-            if (!points || *points % 10 != 0)
-                return;
+            auto points = readBounded(m.payload, 30, 150);
+            if (points && *points % 10 != 0)
+                points.reset();
             received_.points = points;
+            received_.pointsText = shownValue(m.payload);
             break;
         }
         default:
@@ -376,6 +442,8 @@ void MatchSession::stopMatch() {
 void MatchSession::answerConditions(bool accept, const std::string& reply) {
     if (step_ != MatchStep::ConfirmingConditions)
         return;
+    if (accept && (ConditionsProblem(received_) || !ConditionsComplete(received_)))
+        return;  // never agree on values nobody proposed
     sendFailureShown_ = false;
     const Ipv4 to = *opponentAddress_;
     const std::string text = TrimMessage(reply);
@@ -389,6 +457,8 @@ void MatchSession::answerConditions(bool accept, const std::string& reply) {
         return;
     }
     step_ = MatchStep::Agreed;
+    agreement_ = Agreement{false, NamesBatsFirst(received_.ownOrder), received_.ownHandicap.value_or(0),
+                           received_.opponentHandicap.value_or(0), received_.points.value_or(0)};
     send(to, MessageKind::ConditionsAccepted);
     send(to, MessageKind::ReplyMessage, text);
     const MatchBoard board =
@@ -415,10 +485,22 @@ void MatchSession::send(const Ipv4& to, MessageKind kind, std::string_view paylo
     }
 }
 
+bool MatchSession::sendPlay(const std::string& datagram) {
+    if (step_ != MatchStep::Agreed || !opponentAddress_)
+        return false;
+    return link_.send(*opponentAddress_, datagram);
+}
+
+void MatchSession::playEnded() {
+    if (step_ == MatchStep::Agreed)
+        releaseInput();
+}
+
 void MatchSession::endExchange() {
     if (state_ == MatchState::Engaged)
         state_ = MatchState::Idle;
     step_ = MatchStep::None;
+    agreement_.reset();
     presented_.reset();
     peerHeader_.reset();
     releaseInput();

@@ -5,6 +5,7 @@
 // without Qt.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,22 @@ struct ReceivedConditions {
     std::optional<int> opponentHandicap;  // lblHandy(2), from "taihd1"
     std::optional<int> points;            // lblPoint(1) and (2)
     std::string message;                  // txtKomento
+    // The three values as they arrived, shown even when out of range.
+    std::string ownHandicapText;
+    std::string opponentHandicapText;
+    std::string pointsText;
 };
+
+// Why the received conditions cannot be accepted (the confirmation shows it and keeps "はい"
+// disabled), or nullopt when they can.
+std::optional<std::string> ConditionsProblem(const ReceivedConditions& conditions);
+// All three values have arrived in range: only then can they be accepted.
+bool ConditionsComplete(const ReceivedConditions& conditions);
+
+// A requester's name as the request prompt and the board show it: control characters left out,
+// trimmed, and cut to the five characters a player name has, never inside a character.
+std::string RequesterName(const std::string& payloadUtf8);
+constexpr std::size_t kPlayerNameCharacters = 5;
 
 // The match windows: opened, changed and closed when the exchange says so.
 class MatchScreens {
@@ -96,6 +112,15 @@ class MatchScreens {
     virtual void closeConfirmation() = 0;
     // frmTaisen
     virtual void showBoard(const MatchBoard& board) = 0;
+};
+
+// The conditions both sides agreed on, as this side sees them.
+struct Agreement {
+    bool requester = false;  // this side sent the request and the conditions
+    bool ownBatsFirst = true;
+    int ownHandicap = 0;
+    int opponentHandicap = 0;
+    int points = 0;
 };
 
 class MatchSession {
@@ -140,6 +165,17 @@ class MatchSession {
     const std::string& opponentName() const { return opponentName_; }
     const std::optional<MatchMessage>& heldRequest() const { return held_; }
     const ReceivedConditions& receivedConditions() const { return received_; }
+    // Set when the match is agreed (the board is shown).
+    const std::optional<Agreement>& agreement() const { return agreement_; }
+    // Where the play messages of the agreed match go: only those from the agreed opponent's
+    // address while the board is up.
+    void setPlayReceiver(std::function<void(const MatchMessage&)> receiver) {
+        playReceiver_ = std::move(receiver);
+    }
+    // Sends a play datagram to the agreed opponent; false when there is none or it cannot be sent.
+    bool sendPlay(const std::string& datagram);
+    // The play is over: the menus and the ball start come back while the board stays up.
+    void playEnded();
 
   private:
     void handle(const MatchMessage& message);
@@ -179,6 +215,8 @@ class MatchSession {
     int countdown_ = 0;
     std::optional<core::Scheduler::Id> countdownTimer_;
     bool sendFailureShown_ = false;
+    std::optional<Agreement> agreement_;
+    std::function<void(const MatchMessage&)> playReceiver_;
 };
 
 }  // namespace zephron::network

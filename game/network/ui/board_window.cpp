@@ -51,6 +51,11 @@ BoardWindow::BoardWindow(QWidget* parent) : QDialog(parent) {
         grid->addWidget(lblHandy_[row], row + 1, 12);
         grid->addWidget(lblTensu_[row][10], row + 1, 13);
     }
+    lblJokyo_ = new QLabel(this);
+    lblJokyo_->setObjectName("lblJokyo");
+    lblJokyo_->setAlignment(Qt::AlignCenter);
+    lblJokyo_->setWordWrap(true);
+    grid->addWidget(lblJokyo_, 3, 0, 1, 14);
     kit::CentreOnScreen(this);
 }
 
@@ -64,6 +69,11 @@ void BoardWindow::fill(const MatchBoard& board) {
             lblTensu_[row][i]->setText(r.cells[i] ? QString::number(*r.cells[i]) : QString());
         lblTensu_[row][10]->setText(QString::number(r.total));
     }
+}
+
+void BoardWindow::setStatus(const QString& text, bool final) {
+    lblJokyo_->setText(text);
+    lblJokyo_->setStyleSheet(final ? QStringLiteral("font-weight: bold; color: #c00000") : QString());
 }
 
 void BoardWindow::done(int result) {

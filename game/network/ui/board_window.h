@@ -16,6 +16,9 @@ class BoardWindow final : public QDialog {
     explicit BoardWindow(QWidget* parent = nullptr);
 
     void fill(const MatchBoard& board);
+    // The line under the board: what is happening, and at the end the winner.
+    void setStatus(const QString& text, bool final = false);
+    QLabel* status() const { return lblJokyo_; }
     // Row 1 or 2; ball cells 1-10 and the total at 11.
     QLabel* name(int row) const { return lblName_[row - 1]; }
     QLabel* points(int row) const { return lblPoint_[row - 1]; }
@@ -29,6 +32,7 @@ class BoardWindow final : public QDialog {
     void done(int result) override;
 
   private:
+    QLabel* lblJokyo_ = nullptr;
     std::array<QLabel*, 2> lblName_{};
     std::array<QLabel*, 2> lblPoint_{};
     std::array<QLabel*, 2> lblHandy_{};

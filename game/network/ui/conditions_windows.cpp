@@ -182,10 +182,17 @@ ConfirmConditionsWindow::ConfirmConditionsWindow(MatchSession& session, QWidget*
     layout->addWidget(new QLabel(kMessageCaption, this));
     txtKomento_ = new MessageBox100(this);
     layout->addWidget(txtKomento_);
+    lblRiyu_ = coloured(QString(), "red", this);
+    lblRiyu_->setObjectName("lblRiyu");
+    lblRiyu_->setWordWrap(true);
+    lblRiyu_->hide();
+    layout->addWidget(lblRiyu_);
     layout->addWidget(new QLabel(QStringLiteral("この条件でよろしいですか？"), this));
     auto* buttons = new QHBoxLayout;
     auto* yes = new QPushButton(QStringLiteral("はい"), this);
     yes->setObjectName("cmdYes");
+    yes->setEnabled(false);
+    cmdYes_ = yes;
     auto* no = new QPushButton(QStringLiteral("いいえ"), this);
     no->setObjectName("cmdNo");
     buttons->addWidget(yes);
@@ -199,13 +206,16 @@ ConfirmConditionsWindow::ConfirmConditionsWindow(MatchSession& session, QWidget*
 }
 
 void ConfirmConditionsWindow::fill(const ReceivedConditions& c) {
-    const auto number = [](const std::optional<int>& v) { return v ? QString::number(*v) : QString(); };
     lblSeme_[0]->setText(QString::fromStdString(c.ownOrder));
     lblSeme_[1]->setText(QString::fromStdString(c.opponentOrder));
-    lblHandy_[0]->setText(number(c.ownHandicap));
-    lblHandy_[1]->setText(number(c.opponentHandicap));
-    lblPoint_[0]->setText(number(c.points));
-    lblPoint_[1]->setText(number(c.points));
+    lblHandy_[0]->setText(QString::fromStdString(c.ownHandicapText));
+    lblHandy_[1]->setText(QString::fromStdString(c.opponentHandicapText));
+    lblPoint_[0]->setText(QString::fromStdString(c.pointsText));
+    lblPoint_[1]->setText(QString::fromStdString(c.pointsText));
+    const auto problem = ConditionsProblem(c);
+    lblRiyu_->setText(problem ? QString::fromStdString(*problem) : QString());
+    lblRiyu_->setVisible(problem.has_value());
+    cmdYes_->setEnabled(!problem && ConditionsComplete(c));
     if (c.message != shownMessage_) {
         shownMessage_ = c.message;
         txtKomento_->setPlainText(QString::fromStdString(c.message));

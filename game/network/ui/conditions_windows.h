@@ -71,8 +71,11 @@ class ConfirmConditionsWindow final : public FixedDialog {
     QLabel* handy(int row) const { return lblHandy_[row - 1]; }
     QLabel* point(int row) const { return lblPoint_[row - 1]; }
     QPlainTextEdit* komento() const { return txtKomento_; }
+    QLabel* reason() const { return lblRiyu_; }
 
   private:
+    QLabel* lblRiyu_ = nullptr;  // why the conditions cannot be accepted
+    QPushButton* cmdYes_ = nullptr;
     std::array<QLabel*, 2> lblSeme_{};
     std::array<QLabel*, 2> lblHandy_{};
     std::array<QLabel*, 2> lblPoint_{};

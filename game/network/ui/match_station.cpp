@@ -7,7 +7,12 @@ namespace zephron::network {
 MatchStation::MatchStation(MatchGame& game, core::Prompter& prompter, core::Scheduler& scheduler,
                            MatchEndpoint endpoint, const QString& programFolder, QWidget* owner,
                            QAction* acceptEntry, QAction* matchEntry)
-    : local_(LocalMatchAddresses(endpoint)),
+    : prompter_(prompter),
+      scheduler_(scheduler),
+      game_(game),
+      programFolder_(programFolder),
+      owner_(owner),
+      local_(LocalMatchAddresses(endpoint)),
       file_(QDir(programFolder).filePath(QString::fromLatin1(kOpponentFileName)).toStdString()),
       link_(endpoint),
       windows_(
@@ -15,6 +20,62 @@ MatchStation::MatchStation(MatchGame& game, core::Prompter& prompter, core::Sche
       session_(link_, game, *windows_, prompter, scheduler, local_.front()) {
     windows_->attach(session_);
     link_.setReceiver([this](std::string_view datagram) { session_.received(datagram); });
+    session_.setPlayReceiver([this](const MatchMessage& m) {
+        if (channel_)
+            channel_->received(m);
+    });
+    windows_->onBoardShown([this] { startPlay(); });
+    windows_->onBoardClosed([this] { stopPlay(); });
+}
+
+MatchStation::~MatchStation() {
+    play_.reset();
+    screens_.reset();
+    channel_.reset();
+}
+
+QString MatchStation::matchRecordPath() const {
+    return QDir(programFolder_).filePath(QString::fromLatin1(kMatchRecordFile));
+}
+
+void MatchStation::startPlay() {
+    stopPlay();
+    const auto agreement = session_.agreement();
+    const auto opponent = session_.opponentAddress();
+    if (!agreement || !opponent)
+        return;
+    PlaySetup setup;
+    setup.ownBatsFirst = agreement->ownBatsFirst;
+    setup.ownHandicap = agreement->ownHandicap;
+    setup.opponentHandicap = agreement->opponentHandicap;
+    setup.points = agreement->points;
+    // Both sides show and record the same names: the one the other side received.
+    setup.ownName = RequesterName(game_.playerName());
+    setup.opponentName = session_.opponentName();
+    // The requesting side makes the id of the match; never 0, which means "not known yet".
+    setup.matchId =
+        agreement->requester ? static_cast<std::uint32_t>(1 + core::RandomInt(seeds_, 2000000000)) : 0;
+    const Ipv4 to = *opponent;
+    // Sent straight to the agreed opponent, so that the end is still repeated after the board closes.
+    channel_ = std::make_unique<PlayChannel>(
+        scheduler_, local_.front(), [this, to](const std::string& datagram) { link_.send(to, datagram); });
+    screens_ = std::make_unique<PlayScreens>(owner_, prompter_, ballPlayer_);
+    play_ = std::make_unique<MatchPlay>(setup, *channel_, *screens_, scheduler_, seeds_);
+    screens_->attach(*play_, windows_->boardWindow());
+    screens_->onEnded([this](PlayEnd) {
+        SaveMatchRecord(matchRecordPath().toStdString(), play_->record());
+        session_.playEnded();
+    });
+    play_->start();
+}
+
+void MatchStation::stopPlay() {
+    // Closing the board during the match ends it: the other side hears why.
+    if (play_ && play_->end() == PlayEnd::None)
+        play_->quit();
+    play_.reset();
+    screens_.reset();
+    channel_.reset();
 }
 
 std::vector<std::string> MatchStation::dotted(const std::vector<Ipv4>& addresses) {

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "core/ports.h"
+#include "core/random_source.h"
+#include "network/model/match_play.h"
 #include "network/model/match_session.h"
 #include "network/model/opponent_file.h"
+#include "network/model/play_channel.h"
 #include "network/ui/match_windows.h"
+#include "network/ui/play_screens.h"
 #include "network/ui/udp_match_link.h"
 
 namespace zephron::network {
@@ -20,8 +24,16 @@ class MatchStation {
     MatchStation(MatchGame& game, core::Prompter& prompter, core::Scheduler& scheduler,
                  MatchEndpoint endpoint, const QString& programFolder, QWidget* owner,
                  QAction* acceptEntry = nullptr, QAction* matchEntry = nullptr);
+    ~MatchStation();
 
     MatchSession& session() { return session_; }
+    // The match being played since the board opened; null before and after.
+    MatchPlay* play() { return play_.get(); }
+    PlayScreens* playScreens() { return screens_.get(); }
+    // How this program plays the batter's balls (the game window; tests script it).
+    void setBallPlayer(BallPlayer player) { ballPlayer_ = std::move(player); }
+    // Where the match record of the last match is written.
+    QString matchRecordPath() const;
     MatchWindows& windows() { return *windows_; }
     UdpMatchLink& link() { return link_; }
     OpponentFile& opponentFile() { return file_; }
@@ -30,12 +42,24 @@ class MatchStation {
 
   private:
     static std::vector<std::string> dotted(const std::vector<Ipv4>& addresses);
+    void startPlay();
+    void stopPlay();
 
+    core::Prompter& prompter_;
+    core::Scheduler& scheduler_;
+    MatchGame& game_;
+    QString programFolder_;
+    QWidget* owner_;
+    BallPlayer ballPlayer_;
+    core::ClockSeededRandom seeds_;
     std::vector<Ipv4> local_;
     OpponentFile file_;
     UdpMatchLink link_;
     std::unique_ptr<MatchWindows> windows_;
     MatchSession session_;
+    std::unique_ptr<PlayChannel> channel_;
+    std::unique_ptr<PlayScreens> screens_;
+    std::unique_ptr<MatchPlay> play_;
 };
 
 }  // namespace zephron::network

@@ -146,10 +146,14 @@ void MatchWindows::showBoard(const MatchBoard& board) {
     board_->fill(board);
     connect(board_, &BoardWindow::closed, this, [this] {
         board_ = nullptr;
+        if (boardClosed_)
+            boardClosed_();
         if (session_)
             session_->boardClosed();
     });
     board_->show();
+    if (boardShown_)
+        boardShown_();
 }
 
 }  // namespace zephron::network

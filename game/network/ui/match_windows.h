@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class MatchWindows final : public QObject, public MatchScreens {
     ~MatchWindows() override;
 
     void attach(MatchSession& session) { session_ = &session; }
+    // The board was shown (the match starts) or closed by the player.
+    void onBoardShown(std::function<void()> handler) { boardShown_ = std::move(handler); }
+    void onBoardClosed(std::function<void()> handler) { boardClosed_ = std::move(handler); }
 
     // mnuTaisen: the opponent dialog, while accepting.
     void openOpponentDialog();
@@ -73,6 +77,8 @@ class MatchWindows final : public QObject, public MatchScreens {
     QPointer<ConfirmConditionsWindow> confirmation_;
     QPointer<WaitWindow> wait_;
     QPointer<BoardWindow> board_;
+    std::function<void()> boardShown_;
+    std::function<void()> boardClosed_;
 };
 
 }  // namespace zephron::network

@@ -28,6 +28,13 @@ class EngineMatchGame final : public MatchGame, public core::GameListener {
     std::string playerName() override { return engine_.currentBatter().name; }
     void storeAccepting(bool on) override { settings_.writeFlag(core::setting::AcceptMatches, on); }
 
+    // The batter's ball of a match: thrown in the game window when the player starts it.
+    void playMatchBall(const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
+        engine_.SetMatchBall(
+            choice.pitch, BallSteps(choice), chanceBall,
+            [swung = std::move(swung)](int swingIndex, int /*points*/) { swung(swingIndex); });
+    }
+
     void ballSettled(const core::BallSettled& /*ball*/) override {
         if (session_)
             session_->ballSettled();
@@ -46,6 +53,10 @@ struct NetworkPart {
           station(game, prompter, scheduler, MatchEndpointFromEnvironment(), programFolder, &window,
                   window.menu().acceptMatches, window.menu().taisen) {
         game.attach(station.session());
+        station.setBallPlayer(
+            [this](const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
+                game.playMatchBall(choice, chanceBall, std::move(swung));
+            });
     }
     EngineMatchGame game;
     kit::QtScheduler scheduler;
