@@ -1,5 +1,9 @@
 #include "kit/japanese_qt.h"
 
+#if defined(__unix__)
+#include <locale.h>
+#endif
+
 #include <QDir>
 #include <QHash>
 #include <QLibraryInfo>
@@ -34,6 +38,14 @@ class FileTypeTexts final : public QTranslator {
 
 void UseJapaneseSystemLocale() {
     const QByteArray japanese("ja_JP.UTF-8");
+#if defined(__unix__)
+    // Where the Japanese locale is not installed, naming it would make the C library drop every
+    // category back to "C", and with it the window titles' character set.
+    const locale_t probe = newlocale(LC_TIME_MASK | LC_MESSAGES_MASK, japanese.constData(), locale_t{});
+    if (probe == locale_t{})
+        return;
+    freelocale(probe);
+#endif
     const QByteArray all = qgetenv("LC_ALL");
     if (!all.isEmpty() && !all.startsWith("ja")) {
         // LC_ALL overrides every category: it is kept for those the game leaves alone.

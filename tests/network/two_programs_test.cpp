@@ -66,12 +66,23 @@ mark=$(report=$rb report_lines)
 xdotool windowmove "$bb" 640 620
 report=$rb await_report 30 '^widget	frmTaisen	' "$mark" >/dev/null || fail "B's board did not move"
 import -window root "$out/network-two-boards.png" 2>/dev/null
-for side in a b; do
-  if [ $side = a ]; then w=$ba; r=$ra; else w=$bb; r=$rb; fi
+# Closing a board before the last ball leaves the match invalid: the other side says so in a
+# "対戦終了" box (and may the closing side), which is answered before that side closes its board.
+close_board() {
+  local w=$1 r=$2 side=$3 mark
   mark=$(report=$r report_lines)
   xdotool windowfocus --sync "$w"; xdotool key Escape
   report=$r await_hidden 30 frmTaisen "$mark" || fail "the board of $side stays"
-done
+}
+answer_end() {
+  local e
+  e=$(await_window "$2" --all --pid "$1" --name '対戦終了') || return 1
+  xdotool windowfocus --sync "$e"; xdotool key Return
+}
+close_board "$ba" "$ra" a
+answer_end $pb 30 || fail "B is not told the match ended"
+answer_end $pa 5 || true
+close_board "$bb" "$rb" b
 window_shown --all --pid $pa --name '対戦結果' && fail "A's board stays"
 touch "$a/boards-seen"
 kill -TERM $pa $pb; wait
