@@ -31,6 +31,11 @@ constexpr const char* kScript = R"SCRIPT(set -u
 unset ZEPHRON_NOTICES
 export ZEPHRON_HOME="$1" QT_QPA_PLATFORM=xcb BROWSER="$1/browser.sh"
 home="$1"; grab="$3"; out="$4"; phase="$5"
+# Where xdg-utils is installed the program opens addresses through xdg-open, which would hand
+# them to the desktop's own browser: this one hands them to the test's.
+mkdir -p "$home/bin"
+printf '#!/bin/sh\nexec "$BROWSER" "$@"\n' >"$home/bin/xdg-open"; chmod +x "$home/bin/xdg-open"
+export PATH="$home/bin:$PATH"
 "$2" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
@@ -47,7 +52,10 @@ xdotool key Tab space; sleep 0.5
 window_shown --name '^お知らせ$' && fail "the panel did not close"
 if [ "$phase" = served ]; then
   w=$(find 'ザルバト'); xdotool windowfocus --sync "$w"; sleep 0.3
-  for i in $(seq 1 150); do
+  # Return readies and throws each ball, left alone, until the rank-in dialog comes; a busy
+  # machine plays the ten balls slower, so the loop is bounded by time, not by a count.
+  deadline=$((SECONDS + 240))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     xdotool key Return; sleep 0.35
     window_shown --name 'ランクイン' && break
   done
