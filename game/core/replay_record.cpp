@@ -25,7 +25,7 @@ std::string fieldFailure(const ReplayRecord& r) {
             return ball + "stop code out of range";
         if (!isDigit(r.specialCode[i]))
             return ball + "special code out of range";
-        if (r.swingMark[i] < -1 || r.swingMark[i] > kTrajectorySize - 1)
+        if (r.swingMark[i] < -1 || r.swingMark[i] > kLastWritableIndex)
             return ball + "swing mark out of range";
     }
     return {};

@@ -146,7 +146,9 @@ bool UninstallRun::MayDelete(const std::string& path) {
         if (!IsInsideFolder(realFolder, host_.ResolvedPath(WithTrailingSeparator(*root)))) {
             continue;
         }
-        if (!launchersOnly || EndsWithNoCase(normal, ".desktop")) {
+        // Launchers: desktop entries here, shell links (and their old .pif form) on Windows.
+        if (!launchersOnly || EndsWithNoCase(normal, ".desktop") || EndsWithNoCase(normal, ".lnk") ||
+            EndsWithNoCase(normal, ".pif")) {
             return true;
         }
     }

@@ -234,8 +234,7 @@ TEST_F(ZpcheckTest, FieldBoundsDecideTheCheck) {
     const Case cases[] = {
         {"swing mark -1", [](ReplayRecord& r) { r.swingMark[3] = -1; }, true, true},
         {"swing mark 500", [](ReplayRecord& r) { r.swingMark[3] = 500; }, true, true},
-        {"swing mark 1000 (the never-used last entry)", [](ReplayRecord& r) { r.swingMark[3] = 1000; }, true,
-         true},
+        {"swing mark 999 (the last usable entry)", [](ReplayRecord& r) { r.swingMark[3] = 999; }, true, true},
         {"chance ball swung at entry 500: an early miss, not a ball left alone",
          [](ReplayRecord& r) {
              r.swingMark[10] = 500;
@@ -243,7 +242,8 @@ TEST_F(ZpcheckTest, FieldBoundsDecideTheCheck) {
          },
          true, true},
         {"swing mark -2", [](ReplayRecord& r) { r.swingMark[3] = -2; }, false, false},
-        {"swing mark 1001", [](ReplayRecord& r) { r.swingMark[3] = 1001; }, false, false},
+        {"swing mark 1000 (the never-used last entry)", [](ReplayRecord& r) { r.swingMark[3] = 1000; }, false,
+         false},
         {"stop code 3", [](ReplayRecord& r) { r.stopCode[2] = '3'; }, true, true},
         {"stop code 4", [](ReplayRecord& r) { r.stopCode[2] = '4'; }, false, false},
         {"special code 9", [](ReplayRecord& r) { r.specialCode[2] = '9'; }, true, true},
