@@ -95,7 +95,7 @@ answer 'ペナント終了'
 sleep 0.5; shot "$m" pennant-standings
 bottom "$m" 1 6
 e=$(find '^試合結果の表示$'); [ -n "$e" ] || fail "no results list"
-xdotool windowfocus --sync "$e"; xdotool key space; sleep 0.5
+xdotool windowfocus --sync "$e"; xdotool key space
 shot "$e" pennant-results
 xdotool key Return
 k=$(find '^試合結果$'); [ -n "$k" ] || fail "no match result"
