@@ -23,6 +23,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils        # the one real-window test
   xdotool                     # real key presses for that test
+  imagemagick                 # `import`: the real-window runs leave a picture of the screen (two programs' match)
   dbus-daemon                 # a private bus for the test of the tick's real-time broker
   fonts-ipafont-gothic        # a Japanese font for the window
   qt6-translations-l10n       # Qt's own dialogs and buttons in Japanese

@@ -82,6 +82,17 @@ void GameEngine::releaseInput(InputHold reason) {
     if (waits([this, reason] { releaseInput(reason); }))
         return;
     holds_ &= ~holdBit(reason);
+    if (reason == InputHold::Match) {
+        // The match is over: nobody waits for its ball any more. One not started goes; one in
+        // flight ends as a match ball, and gives the game's lines back when it is over.
+        if (matchBall_) {
+            matchBall_->settled = nullptr;
+            if (s_.ballInPlay == BallInPlay::None)
+                ClearMatchBall();
+        }
+        if (!matchBall_)
+            restoreGameLines();
+    }
     if (holds_ != 0)
         return;
     s_.playBlocked = 0;

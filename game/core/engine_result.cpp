@@ -91,7 +91,7 @@ void GameEngine::kekka_shori() {
     const int p = s_.ballPoints;
     const int f = s_.chanceBall == 1 ? p / 2 : p;  // C++ division rounds toward zero
     const std::string points = std::to_string(p);
-    BallRowView& row = v_.rows[ball - 1];
+    BallRowView& row = v_.rows[(matchBall_ ? matchBall_->ball : ball) - 1];
 
     if (f <= 0) {
         const bool swung = s_.swung == 1;
@@ -157,8 +157,11 @@ void GameEngine::kekka_shori() {
     if (matchBall_) {
         // A match ball is over: its swing and points go to the match, not into any game.
         auto settled = std::move(matchBall_->settled);
+        s_.chanceBall = matchBall_->gameChanceBall;
         matchBall_.reset();
-        s_.chanceBall = 0;
+        showGameScoreLine();
+        if (!inputHeldFor(InputHold::Match))
+            restoreGameLines();
         s_.batterReady = 0;
         setBallInPlay(BallInPlay::None);
         touch();

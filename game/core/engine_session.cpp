@@ -400,15 +400,42 @@ int GameEngine::SimulateBall(int speedType, int stopCount, int specialType, int 
     return ball.points;
 }
 
-void GameEngine::SetMatchBall(PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
+void GameEngine::SetMatchBall(int ball, PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
                               std::function<void(int swingIndex, int points)> settled) {
-    matchBall_ = MatchBall{pitch, steps, chanceBall, std::move(settled)};
+    ball = std::clamp(ball, 1, 10);
+    const std::int16_t gameChance = matchBall_ ? matchBall_->gameChanceBall : s_.chanceBall;
+    matchBall_ = MatchBall{ball, pitch, steps, chanceBall, std::move(settled), gameChance};
+    if (!gameLines_) {
+        gameLines_ = GameLines{v_.rows, v_.tokuten, v_.tokutenRed, v_.tokutenBold};
+        v_.rows = {};
+    }
     s_.chanceBall = chanceBall ? 1 : 0;
     s_.batterReady = 0;
+    v_.panels[1] = "対戦 " + std::to_string(ball) + "球目：ｽﾍﾟｰｽｷｰ or ﾘﾀｰﾝｷｰでｽﾀｰﾄ";
+    touch();
+}
+
+void GameEngine::showGameScoreLine() {
+    if (!gameLines_)
+        return;
+    stopBlinker();
+    v_.tokuten = gameLines_->tokuten;
+    v_.tokutenRed = gameLines_->tokutenRed;
+    v_.tokutenBold = gameLines_->tokutenBold;
+}
+
+void GameEngine::restoreGameLines() {
+    if (!gameLines_)
+        return;
+    showGameScoreLine();
+    v_.rows = gameLines_->rows;
+    gameLines_.reset();
     touch();
 }
 
 void GameEngine::ClearMatchBall() {
+    if (matchBall_)
+        s_.chanceBall = matchBall_->gameChanceBall;
     matchBall_.reset();
     touch();
 }

@@ -131,11 +131,14 @@ class GameEngine {
     void OneBallReplay(int speed);
     // Throws one ball; `steps` are the recorded random steps of the replay modes.
     void PitchBall(PitchRecord pitch, const RandomSteps& steps);
-    // A ball of a LAN match: the next ball the player starts (ready, then pitch) is `pitch`
-    // with these random steps, played like any ball but part of no game; when it is settled
-    // `settled` gets the swing index as a replay records it (-1: no swing) and the points. While
-    // it waits, the match's own hold on the input lets this one ball through.
-    void SetMatchBall(PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
+    // Ball `ball` (1-10) of a LAN match: the next ball the player starts (ready, then pitch) is
+    // `pitch` with these random steps, played like any ball but part of no game; when it is
+    // settled `settled` gets the swing index as a replay records it (-1: no swing) and the points.
+    // While it waits, the match's own hold on the input lets this one ball through. The ball list
+    // shows the match's balls in their rows from its first ball until the match's hold is
+    // released, which gives the game's list back; the score line goes back to the game's after
+    // each match ball.
+    void SetMatchBall(int ball, PitchRecord pitch, const RandomSteps& steps, bool chanceBall,
                       std::function<void(int swingIndex, int points)> settled);
     void ClearMatchBall();
     bool matchBallWaiting() const { return matchBall_.has_value(); }
@@ -322,12 +325,24 @@ class GameEngine {
     Scheduler::Id playAllTimer_ = 0;
 
     struct MatchBall {
+        int ball = 1;
         PitchRecord pitch;
         RandomSteps steps;
         bool chanceBall = false;
         std::function<void(int, int)> settled;
+        std::int16_t gameChanceBall = 0;  // the game's own, given back when the ball is over
     };
     std::optional<MatchBall> matchBall_;
+    // The game's ball list and score line while a match's balls are shown in their place.
+    struct GameLines {
+        std::array<BallRowView, 10> rows;
+        std::string tokuten;
+        bool tokutenRed = false;
+        bool tokutenBold = false;
+    };
+    std::optional<GameLines> gameLines_;
+    void showGameScoreLine();
+    void restoreGameLines();
 };
 
 }  // namespace zephron::core

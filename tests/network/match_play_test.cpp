@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "core/judgment.h"
+#include "core/pitch_tables.h"
 #include "core/simulate.h"
 #include "core/virtual_clock.h"
 #include "network/model/match_play.h"
+#include "network/model/match_watch.h"
 #include "well_timed.h"
 
 using namespace zephron::network;
@@ -403,6 +405,75 @@ TEST(MatchRecordFile, ARecordReadsBackAndATamperedOneFailsTheCheck) {
     for (const char* bad : {"", "ZEPHRON-MATCH 1\nid 1\n", "ZEPHRON-MATCH 1\nend done 0 0 -1\n",
                             "ZEPHRON-MATCH 1\nrow 2 0 x\nend finished 0 0 -1\n"})
         EXPECT_FALSE(ParseMatchRecord(bad).has_value()) << bad;
+}
+
+TEST(MatchWatchAgain, TheBoardStandsAfterEachBallAsItDidInTheMatch) {
+    Pair p;
+    p.start();
+    ASSERT_TRUE(p.run());
+    const MatchRecord& r = p.a.play->record();
+    MatchWatch watch(r);
+    EXPECT_TRUE(watch.problems().empty());
+    ASSERT_EQ(watch.balls(), 20);
+    // Before the first ball: the sides and their handicaps, nothing spent.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(watch.board().rows[row].total, r.handicaps[row]);
+        EXPECT_EQ(watch.board().rows[row].points, r.points);
+        EXPECT_FALSE(watch.board().rows[row].cells[0].has_value());
+    }
+    EXPECT_NE(watch.line().find(r.names[0] + "さん（先攻）"), std::string::npos) << watch.line();
+    for (int k = 1; k <= 20; ++k) {
+        watch.next();
+        const PlayedBall& b = r.balls[k - 1];
+        EXPECT_EQ(watch.board().rows[TurnBatter(b.turn)].cells[TurnBall(b.turn) - 1], b.points) << k;
+        EXPECT_EQ(
+            watch.line().rfind(std::to_string(TurnBall(b.turn)) + "球目 " + r.names[TurnBatter(b.turn)], 0),
+            0u)
+            << watch.line();
+    }
+    EXPECT_TRUE(watch.atEnd());
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(watch.board().rows[row].cells, p.a.board.rows[row].cells);
+        EXPECT_EQ(watch.board().rows[row].points, p.a.board.rows[row].points);
+        EXPECT_EQ(watch.board().rows[row].total, p.a.board.rows[row].total);
+    }
+    EXPECT_EQ(watch.result(), WinnerText(r));
+    watch.next();  // stays at the end
+    EXPECT_EQ(watch.shown(), 20);
+    watch.previous();
+    EXPECT_FALSE(watch.board().rows[1].cells[9].has_value());
+
+    MatchRecord changed = r;
+    changed.balls[4].points += 1;
+    EXPECT_FALSE(MatchWatch(changed).problems().empty());
+}
+
+TEST(MatchWatchAgain, EachBallIsToldInTheWordsOfTheGame) {
+    struct Case {
+        int turn;
+        bool free;
+        int swingTick, points;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {0, false, 120, 50, "ヒット！ +50点"},
+        {3, false, 200, 0, "空振り！"},
+        {5, true, -1, 0, "（おまかせ） 見逃し！"},
+        {18, false, -1, -40, "見逃し！ -40点"},  // the chance ball left alone
+        {19, false, 150, 150, "強打！ +150点"},  // doubled: 75 is a strong hit
+        {19, false, 150, 200, "ホームラン！ +200点"},
+        {2, false, 150, 30, "ヘボピー！ +30点"},
+    };
+    for (const Case& c : cases) {
+        PlayedBall ball;
+        ball.turn = c.turn;
+        ball.choice = c.free ? FreeChoice(11, false) : *ChosenPitch({1, 0, 2}, 11);
+        ball.swingTick = c.swingTick;
+        ball.points = c.points;
+        const std::string text = PlayedBallText(ball);
+        EXPECT_TRUE(text.ends_with(c.ends)) << text;
+        EXPECT_EQ(text.rfind(core::PitchName(ball.choice.pitch), 0), 0u) << text;
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ struct Side {
             std::make_unique<MatchStation>(game, prompter, clock, MatchEndpoint{ParseDotted(address), port},
                                            QString::fromStdString(folder.string()), nullptr);
         station->setBallPlayer(
-            [this, swingTick](const PitchChoice& choice, bool, std::function<void(int)> swung) {
+            [this, swingTick](int, const PitchChoice& choice, bool, std::function<void(int)> swung) {
                 ++balls;
                 const int tick = swingTick == kSwingWell ? WellTimedTick(choice) : swingTick;
                 clock.after(700, [swung, tick] { swung(tick); });
@@ -175,6 +175,37 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     EXPECT_EQ(a.prompter.shown.back().text, result.toStdString());
     if (!pictures.isEmpty())
         b.board()->grab().save(pictures + "/lan-match-board.png");
+
+    // The match watched again from B's record: it plays a ball at a time, steps by hand, and
+    // ends on the board as it was.
+    MatchWatchWindow* watch = b.station->watchLastMatch();
+    ASSERT_NE(watch, nullptr);
+    BoardWindow* again = watch->board();
+    EXPECT_EQ(again->objectName(), QStringLiteral("frmKansen"));
+    EXPECT_TRUE(again->tensu(1, 1)->text().isEmpty());
+    const auto started = clock.now();
+    ASSERT_TRUE(Play(clock, [&] { return !again->tensu(1, 1)->text().isEmpty(); }));
+    EXPECT_GE(clock.now() - started, MatchWatchWindow::kBallMillis);
+    EXPECT_EQ(again->tensu(1, 1)->text(), b.board()->tensu(1, 1)->text());
+    EXPECT_TRUE(again->tensu(2, 1)->text().isEmpty());
+    again->findChild<QPushButton*>("cmdSaigo")->click();
+    EXPECT_FALSE(watch->playing());
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_EQ(again->points(row)->text(), b.board()->points(row)->text());
+        for (int i = 1; i <= 11; ++i)
+            EXPECT_EQ(again->tensu(row, i)->text(), b.board()->tensu(row, i)->text()) << row << "/" << i;
+    }
+    EXPECT_TRUE(again->status()->text().endsWith(result)) << again->status()->text().toStdString();
+    EXPECT_FALSE(again->findChild<QPushButton*>("cmdTsugi")->isEnabled());
+    if (!pictures.isEmpty())
+        again->grab().save(pictures + "/lan-match-watch.png");
+    again->findChild<QPushButton*>("cmdMae")->click();
+    EXPECT_TRUE(again->tensu(2, 10)->text().isEmpty());
+    EXPECT_TRUE(again->status()->text().startsWith(QStringLiteral("10球目 ")));
+    again->close();
+    std::filesystem::remove(b.station->matchRecordPath().toStdString());
+    EXPECT_EQ(b.station->watchLastMatch(), nullptr);
+    EXPECT_EQ(b.prompter.shown.back().title, "対戦の記録");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ inline std::string readTextFile(const std::filesystem::path& p) {
 //   given TEXT, for the file to hold it).
 // - `click NAME [WINDOW]` clicks the control or menu entry with object name NAME (in the window
 //   with object name WINDOW) where the report last placed it, once its window is on the screen
-//   and it takes clicks; waits up to $click_wait seconds (default 60) for that, or fails.
+//   and it takes clicks; waits up to $click_wait seconds (default 60) for that, or fails. A
+//   pointer already there clicks without moving (a move that moves nothing waits in vain).
 inline constexpr const char* kWindowSearch = R"SH(#!/bin/bash
 window_shown() { [ -n "$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)" ]; }
 await_window() {
@@ -95,8 +96,11 @@ await_ready() {
   done
 }
 click() {
-  local place
+  local place X Y SCREEN WINDOW
   place=$(await_ready "$@") || return 1
+  # A move to where the pointer already is waits for a motion that never comes: click there.
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  if [ "${X:-} ${Y:-}" = "$place" ]; then xdotool click 1; return; fi
   # shellcheck disable=SC2086
   xdotool mousemove --sync $place click 1
 }

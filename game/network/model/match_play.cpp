@@ -43,22 +43,6 @@ std::string joined(std::initializer_list<long long> numbers) {
 
 }  // namespace
 
-std::string WinnerText(const MatchRecord& record) {
-    switch (record.end) {
-        case PlayEnd::Finished:
-            if (record.winner < 0)
-                return "引き分けです";
-            return record.names[record.winner] + "さんの勝ちです";
-        case PlayEnd::Invalid:
-            return "この対戦は無効になりました";
-        case PlayEnd::Abandoned:
-            return "相手からの応答がないため、対戦を打ち切りました";
-        case PlayEnd::None:
-            break;
-    }
-    return {};
-}
-
 MatchPlay::MatchPlay(const PlaySetup& setup, PlayChannel& channel, PlayView& view, core::Scheduler& scheduler,
                      core::RandomSource& seeds)
     : setup_(setup), channel_(channel), view_(view), scheduler_(scheduler), seeds_(seeds) {

@@ -118,7 +118,4 @@ class MatchPlay {
     std::string endMessage_;
 };
 
-// The words of the end of a match, as both boards show them.
-std::string WinnerText(const MatchRecord& record);
-
 }  // namespace zephron::network

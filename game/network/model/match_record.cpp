@@ -155,6 +155,22 @@ std::vector<std::string> CheckMatchRecord(const MatchRecord& record) {
     return problems;
 }
 
+std::string WinnerText(const MatchRecord& record) {
+    switch (record.end) {
+        case PlayEnd::Finished:
+            if (record.winner < 0)
+                return "引き分けです";
+            return record.names[record.winner] + "さんの勝ちです";
+        case PlayEnd::Invalid:
+            return "この対戦は無効になりました";
+        case PlayEnd::Abandoned:
+            return "相手からの応答がないため、対戦を打ち切りました";
+        case PlayEnd::None:
+            break;
+    }
+    return {};
+}
+
 bool SaveMatchRecord(const std::string& path, const MatchRecord& record) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << FormatMatchRecord(record);

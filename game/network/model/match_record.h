@@ -51,6 +51,9 @@ std::optional<MatchRecord> ParseMatchRecord(const std::string& text);
 // empty when the record holds.
 std::vector<std::string> CheckMatchRecord(const MatchRecord& record);
 
+// The words of the end of a match, as both boards show them.
+std::string WinnerText(const MatchRecord& record);
+
 bool SaveMatchRecord(const std::string& path, const MatchRecord& record);
 std::optional<MatchRecord> LoadMatchRecord(const std::string& path);
 

@@ -24,7 +24,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmTaisen");
     setWindowTitle(QStringLiteral("対戦結果"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* grid = new QGridLayout(this);
+    auto* grid = grid_ = new QGridLayout(this);
     const QString digits[] = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                               QStringLiteral("４"), QStringLiteral("５"), QStringLiteral("６"),
                               QStringLiteral("７"), QStringLiteral("８"), QStringLiteral("９"),
@@ -69,6 +69,10 @@ void BoardWindow::fill(const MatchBoard& board) {
             lblTensu_[row][i]->setText(r.cells[i] ? QString::number(*r.cells[i]) : QString());
         lblTensu_[row][10]->setText(QString::number(r.total));
     }
+}
+
+void BoardWindow::addControls(QLayout* controls) {
+    grid_->addLayout(controls, 4, 0, 1, 14);
 }
 
 void BoardWindow::setStatus(const QString& text, bool final) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <array>
 
@@ -24,6 +25,8 @@ class BoardWindow final : public QDialog {
     QLabel* points(int row) const { return lblPoint_[row - 1]; }
     QLabel* handy(int row) const { return lblHandy_[row - 1]; }
     QLabel* tensu(int row, int index) const { return lblTensu_[row - 1][index - 1]; }
+    // A row of controls under the status line (the buttons of a match watched again).
+    void addControls(QLayout* controls);
 
   signals:
     void closed();
@@ -32,6 +35,7 @@ class BoardWindow final : public QDialog {
     void done(int result) override;
 
   private:
+    QGridLayout* grid_ = nullptr;
     QLabel* lblJokyo_ = nullptr;
     std::array<QLabel*, 2> lblName_{};
     std::array<QLabel*, 2> lblPoint_{};

@@ -1,6 +1,7 @@
 #include "network/ui/match_station.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zephron::network {
 
@@ -38,6 +39,22 @@ QString MatchStation::matchRecordPath() const {
     return QDir(programFolder_).filePath(QString::fromLatin1(kMatchRecordFile));
 }
 
+MatchWatchWindow* MatchStation::watchLastMatch() {
+    const std::string path = matchRecordPath().toStdString();
+    const bool exists = QFileInfo::exists(matchRecordPath());
+    const auto record = exists ? LoadMatchRecord(path) : std::nullopt;
+    if (!record) {
+        core::Message box;
+        box.title = "対戦の記録";
+        box.text = exists ? "対戦の記録が読めません（" + std::string(kMatchRecordFile) + "）"
+                          : "対戦の記録がありません。対戦が終わると記録されます";
+        box.icon = core::MessageIcon::Information;
+        prompter_.ask(box);
+        return nullptr;
+    }
+    return MatchWatchWindow::open(*record, scheduler_, owner_);
+}
+
 void MatchStation::startPlay() {
     stopPlay();
     const auto agreement = session_.agreement();
@@ -49,7 +66,8 @@ void MatchStation::startPlay() {
     setup.ownHandicap = agreement->ownHandicap;
     setup.opponentHandicap = agreement->opponentHandicap;
     setup.points = agreement->points;
-    // Both sides show and record the same names: the one the other side received.
+    // Each side shows and records its own name as it sent it in the request (cut as the other
+    // side cuts it), and the opponent's as it knows it: the requester by its opponent list's name.
     setup.ownName = RequesterName(game_.playerName());
     setup.opponentName = session_.opponentName();
     // The requesting side makes the id of the match; never 0, which means "not known yet".

@@ -13,6 +13,7 @@
 #include "network/model/match_session.h"
 #include "network/model/opponent_file.h"
 #include "network/model/play_channel.h"
+#include "network/ui/match_watch_window.h"
 #include "network/ui/match_windows.h"
 #include "network/ui/play_screens.h"
 #include "network/ui/udp_match_link.h"
@@ -34,6 +35,9 @@ class MatchStation {
     void setBallPlayer(BallPlayer player) { ballPlayer_ = std::move(player); }
     // Where the match record of the last match is written.
     QString matchRecordPath() const;
+    // "対戦の記録を見る": the last match's record on a board of its own, ball by ball; a box
+    // says so when there is none or it cannot be read. Null then.
+    MatchWatchWindow* watchLastMatch();
     MatchWindows& windows() { return *windows_; }
     UdpMatchLink& link() { return link_; }
     OpponentFile& opponentFile() { return file_; }

@@ -29,9 +29,9 @@ class EngineMatchGame final : public MatchGame, public core::GameListener {
     void storeAccepting(bool on) override { settings_.writeFlag(core::setting::AcceptMatches, on); }
 
     // The batter's ball of a match: thrown in the game window when the player starts it.
-    void playMatchBall(const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
+    void playMatchBall(int ball, const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
         engine_.SetMatchBall(
-            choice.pitch, BallSteps(choice), chanceBall,
+            ball, choice.pitch, BallSteps(choice), chanceBall,
             [swung = std::move(swung)](int swingIndex, int /*points*/) { swung(swingIndex); });
     }
 
@@ -54,8 +54,8 @@ struct NetworkPart {
                   window.menu().acceptMatches, window.menu().taisen) {
         game.attach(station.session());
         station.setBallPlayer(
-            [this](const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
-                game.playMatchBall(choice, chanceBall, std::move(swung));
+            [this](int ball, const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
+                game.playMatchBall(ball, choice, chanceBall, std::move(swung));
             });
     }
     EngineMatchGame game;
@@ -79,6 +79,15 @@ std::shared_ptr<void> WireNetworkMatch(ui::AppParts& parts) {
     // Opened once the menu has been handled, so that no window opens inside it.
     QObject::connect(menu.taisen, &QAction::triggered, &parts.window, [station, w = &parts.window] {
         QTimer::singleShot(0, w, [station] { station->windows().openOpponentDialog(); });
+    });
+    // 対戦の記録を見る follows the two, in the game menu: the last match watched again.
+    QList<QAction*> entries = menu.game->actions();
+    const auto after = entries.indexOf(menu.acceptMatches);
+    auto* watch = new QAction(QStringLiteral("対戦の記録を見る"), menu.game);
+    watch->setObjectName("mnuTaisenKiroku");
+    menu.game->insertAction(after + 1 < entries.size() ? entries[after + 1] : nullptr, watch);
+    QObject::connect(watch, &QAction::triggered, &parts.window, [station, w = &parts.window] {
+        QTimer::singleShot(0, w, [station] { station->watchLastMatch(); });
     });
     station->session().start(parts.settings.text(core::setting::AcceptMatches) == "1");
     return part;

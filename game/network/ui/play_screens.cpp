@@ -45,11 +45,11 @@ void PlayScreens::status(const std::string& text) {
         board_->setStatus(QString::fromStdString(text));
 }
 
-void PlayScreens::playBall(int /*ball*/, const PitchChoice& choice, bool chanceBall) {
+void PlayScreens::playBall(int ball, const PitchChoice& choice, bool chanceBall) {
     if (!ballPlayer_)
         return;
     MatchPlay* play = play_;
-    ballPlayer_(choice, chanceBall, [play](int swingIndex) { play->swung(swingIndex); });
+    ballPlayer_(ball, choice, chanceBall, [play](int swingIndex) { play->swung(swingIndex); });
     if (owner_) {
         owner_->raise();
         owner_->activateWindow();

@@ -14,9 +14,10 @@
 
 namespace zephron::network {
 
-// Plays the batter's ball in the game window and calls `swung` with the swing index when it is over.
+// Plays the batter's ball `ball` (1-10) in the game window and calls `swung` with the swing index
+// when it is over.
 using BallPlayer =
-    std::function<void(const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung)>;
+    std::function<void(int ball, const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung)>;
 
 class PlayScreens final : public QObject, public PlayView {
     Q_OBJECT
