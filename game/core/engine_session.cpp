@@ -214,7 +214,8 @@ void GameEngine::PrepareBall() {
     if (s_.gameMode == ModeTraining)
         v_.zoomBarX = 0;
 
-    if (s_.ballsLeft == 10 && s_.gameMode != ModeReplay) {
+    // A match ball starts no game: the game's lines and record wait aside as they are.
+    if (s_.ballsLeft == 10 && s_.gameMode != ModeReplay && !matchBall_) {
         for (auto& row : v_.rows)
             row = BallRowView{};
         v_.tokuten.clear();

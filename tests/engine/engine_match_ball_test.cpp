@@ -59,8 +59,11 @@ TEST_F(MatchBallTest, TheGivenPitchIsThrownAndItsSwingComesBackAsTheSimulationCo
         if (c.chance && c.swingAtShown < 0) {
             EXPECT_LT(reported->second, 0);
         }
-        // The ball list shows the match's ball in its own row.
+        // The ball list shows the match's ball in its own row, under the earlier ones (the
+        // game has not started: its first ball would clear the list, a match ball does not).
         EXPECT_EQ(view().rows[ball - 1].points, std::to_string(reported->second));
+        for (int earlier = 1; earlier < ball; ++earlier)
+            EXPECT_FALSE(view().rows[earlier - 1].points.empty()) << earlier;
         EXPECT_FALSE(view().rows[ball - 1].pitchName.empty());
         // No game was played: its record, its balls and the match's hold are as they were.
         EXPECT_EQ(engine.replay().swingMark, before.swingMark);

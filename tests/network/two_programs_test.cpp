@@ -121,7 +121,8 @@ decide_conditions() {
 
 // The twenty balls through the windows: for each, the pitching side's choice window takes a
 // pitch by its controls (every fourth ball ハイスピード as chosen, else おまかせ), and the batter
-// plays the ball in its main window once the ball is there, swinging a moment after the release.
+// plays the ball in its main window once the ball is there, swinging 0.25 to 0.45 seconds after
+// the release.
 // Then both "対戦終了" boxes, the finished boards, the last match watched again from A's game
 // menu (which the end gave back), and both boards closed.
 constexpr const char* kPlayToTheEnd = R"sh(
@@ -133,11 +134,12 @@ await_shown_count() {
     sleep 0.1
   done
 }
+# Plays the batter's ball, swinging $1 seconds after the release (what the player chooses).
 play_match_ball() {
   local mark
   mark=$(report_lines); xdotool key space; await_panel 30 1 'いくぜっ！' "$mark" || return 1
   mark=$(report_lines); xdotool key Return; await_panel 30 1 'うおりゃー！' "$mark" || return 1
-  sleep 0.3; xdotool key space
+  sleep "$1"; xdotool key space
 }
 thrown_a=0; thrown_b=0
 for t in $(seq 0 19); do
@@ -158,7 +160,7 @@ for t in $(seq 0 19); do
   fi
   report=$br await_panel 60 1 "対戦 ${n}球目：ｽﾍﾟｰｽｷｰ or ﾘﾀｰﾝｷｰでｽﾀｰﾄ" || fail "ball $((t + 1)) does not reach the batter"
   xdotool windowfocus --sync "$bw"
-  report=$br play_match_ball || fail "ball $((t + 1)) is not played"
+  report=$br play_match_ball "0.$((25 + 10 * (t % 3)))" || fail "ball $((t + 1)) is not played"
 done
 answer_end $pa 60 || fail "A does not say the match ended"
 answer_end $pb 60 || fail "B does not say the match ended"

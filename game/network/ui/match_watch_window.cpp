@@ -27,6 +27,9 @@ MatchWatchWindow::MatchWatchWindow(MatchRecord record, core::Scheduler& schedule
     for (QPushButton* b : {cmdSaisho_, cmdMae_, cmdSaisei_, cmdTsugi_, cmdSaigo_})
         row->addWidget(b);
     board_->addControls(row);
+    // Room for the ball's line, the result and a disagreement of the record, each a line.
+    QLabel* status = board_->status();
+    status->setMinimumHeight(status->fontMetrics().lineSpacing() * 3 + status->margin() * 2);
     // A step by hand stops the playing.
     const auto stepTo = [this](auto count) {
         return [this, count] {
