@@ -20,33 +20,31 @@ namespace fs = std::filesystem;
 using zephron::testing::onPath;
 
 // The keys a player types: K turns the comment on, then space readies the batter, throws,
-// and swings a moment after the release.
-constexpr const char* kScript = R"(set -u
+// and swings a moment after the release. The program's test report says when the window is up
+// and when the ball has been counted.
+constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
 export XDG_CONFIG_HOME="$1"
 export QT_QPA_PLATFORM=xcb  # `make test` sets offscreen for the other tests
-"$2" --screenshot "$3" --exit-report >"$1/stdout.txt" 2>"$1/stderr.txt" &
+home="$1"; report="$1/report.txt"
+"$2" --screenshot "$3" --exit-report --test-report "$report" >"$1/stdout.txt" 2>"$1/stderr.txt" &
 pid=$!
-w=$(await_window 30 --name 'ザルバト')
-if [ -z "$w" ]; then kill -TERM $pid; wait $pid; exit 90; fi
+fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
+w=$(await_window 30 --name 'ザルバト') || fail "no main window"
+await_shown 30 frmmain || fail "the main window is not on the screen"
 xdotool windowfocus --sync "$w"
-sleep 0.5
 xdotool key k
-sleep 0.2
-xdotool key space
-sleep 0.4
-xdotool key Return
-sleep 1.5
-xdotool key space
-sleep 3
-# Held from idle: the X server repeats the key; the batter only gets ready.
+play_ball 1.5 || fail "the ball was not counted"
+# Held from idle: the X server repeats the key; the batter only gets ready. How long the key is
+# held is the player's input, not a wait for the program.
+mark=$(report_lines)
 xdotool keydown space
 sleep 1.5
 xdotool keyup space
-sleep 1.5
+await_panel 30 1 'いくぜっ！' "$mark" || fail "the held key did not ready the batter"
 kill -TERM $pid
 wait $pid
-)";
+)SH";
 
 TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     if (!onPath("xvfb-run") || !onPath("xdotool"))
@@ -63,7 +61,8 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
                                 home.string() + "' '" + ZEPHRON_PROGRAM + "' '" + shot.string() + "'";
     const int status = std::system(command.c_str());
     const std::string out = zephron::testing::readTextFile(home / "stdout.txt");
-    ASSERT_EQ(status, 0) << out << zephron::testing::readTextFile(home / "stderr.txt");
+    ASSERT_EQ(status, 0) << zephron::testing::readTextFile(home / "failed.txt") << out
+                         << zephron::testing::readTextFile(home / "stderr.txt");
 
     EXPECT_NE(out.find("title: ザルバト Ver"), std::string::npos) << out;
     EXPECT_NE(out.find("panel4: 残り: 9球"), std::string::npos) << "one ball was played\n" << out;
