@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 using zephron::testing::onPath;
 
-// The keys a player types: K turns the comment on, then space readies the batter, throws,
-// and swings a moment after the release. The program's test report says when the window is up
-// and when the ball has been counted.
+// The keys a player types: K turns the comment on, then Return readies the batter and throws a
+// ball that passes. The program's test report says when the window is up and when the ball has
+// been counted.
 constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
 export XDG_CONFIG_HOME="$1"
@@ -34,7 +34,7 @@ w=$(await_window 30 --name 'ザルバト') || fail "no main window"
 await_shown 30 frmmain || fail "the main window is not on the screen"
 xdotool windowfocus --sync "$w"
 xdotool key k
-play_ball 1.5 || fail "the ball was not counted"
+play_ball || fail "the ball was not counted"
 # Held from idle: the X server repeats the key; the batter only gets ready. How long the key is
 # held is the player's input, not a wait for the program.
 mark=$(report_lines)
