@@ -57,12 +57,15 @@ install: build
 dist: build
 	@cmake --build $(BUILD) --target dist
 
-# The Windows build (see README): its own folder, its own packages, warnings as errors.
+# The Windows build (see README): its own folder, its own packages, warnings as errors. Its
+# programs are tested here, not debugged: without debug information (the same -O2 as the Linux
+# build) it builds and links in much less time. WINDOWS_BUILD_TYPE=RelWithDebInfo adds it.
 WINDOWS_BUILD ?= build-windows
+WINDOWS_BUILD_TYPE ?= Release
 windows:
 	@bash scripts/install-deps.sh windows
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	  -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # Each run gets a Wine prefix of its own, removed afterwards: nothing of an earlier run (the

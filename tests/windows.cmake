@@ -4,27 +4,26 @@
 
 # GoogleTest from the sources Debian ships, built by the cross compiler.
 set(ZEPHRON_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build for Windows")
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+# The suites use GoogleTest alone: gmock is not built.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ZEPHRON_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 function(zephron_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE gtest gtest_main zephron_warnings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
-
-include(${CMAKE_CURRENT_SOURCE_DIR}/core/sources.cmake)
-zephron_test(core_tests ${ZEPHRON_CORE_TEST_SOURCES})
-target_link_libraries(core_tests PRIVATE zephron_core zephron_test_support)
 
 # The installer's Windows host, with a component that registers itself.
 add_library(setup_test_component MODULE setup/test_component.cpp)
 zephron_test(setup_windows_tests windows/windows_host_test.cpp)
 target_link_libraries(setup_windows_tests PRIVATE setup_console setup_windows ole32 uuid)
 target_include_directories(setup_windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(setup_windows_tests PRIVATE SETUP_TEST_COMPONENT="$<TARGET_FILE:setup_test_component>")
-add_dependencies(setup_windows_tests setup_test_component)
+target_compile_definitions(setup_windows_tests PRIVATE SETUP_TEST_COMPONENT="$<TARGET_FILE:setup_test_component>"
+                           SETUP_PROGRAM="$<TARGET_FILE:setup>")
+add_dependencies(setup_windows_tests setup_test_component setup)
 
 # The same data files as the Linux programs write (needs the Linux build: ZEPHRON_LINUX_BUILD,
 # which `make test-windows` sets).

@@ -235,8 +235,13 @@ ReadStatus readRegularFile(const std::string& path, Bytes& out, std::size_t maxB
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadStatus::Missing
-                                                                              : ReadStatus::Unreadable;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ReadStatus::Missing;
+        // A folder cannot be opened as a file (access denied): it is named as what it is.
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return ReadStatus::NotRegular;
+        return ReadStatus::Unreadable;
     }
     ReadStatus status = ReadStatus::Ok;
     LARGE_INTEGER size{};

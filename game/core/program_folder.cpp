@@ -5,6 +5,13 @@
 
 #include "core/binary_io.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX  // libstdc++ of mingw-w64 defines it already
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace zephron::core {
 namespace {
 
@@ -37,10 +44,27 @@ std::string ProgramFolder(std::string_view executablePath, const char* homeVaria
 }
 
 std::string RunningExecutablePath(std::string_view argv0) {
+#ifdef _WIN32
+    // The module's own file, in UTF-16 (any folder name), as long as the system allows.
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length == 0)
+            break;
+        if (length < self.size()) {
+            self.resize(length);
+            return toUtf8(std::filesystem::path(self));
+        }
+        if (self.size() >= 32768)
+            break;
+        self.resize(self.size() * 2);
+    }
+#else
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && !self.empty())
         return toUtf8(self);
+#endif
     return std::string(argv0);
 }
 

@@ -197,10 +197,13 @@ std::optional<std::string> Settings::storedText(int key, std::string_view utf8) 
 }
 
 std::string Settings::resolvedPath(std::string_view stored) const {
-    const std::filesystem::path file = pathFromUtf8(std::string(stored));
+    std::filesystem::path file = pathFromUtf8(std::string(stored));
     if (stored.empty() || file.is_absolute())
         return std::string(stored);
-    return ProgramFile(folder_, stored);
+    // A path inside the program folder is stored with "/" (the same file on every system);
+    // read back, it takes the system's own separators.
+    const std::u8string relative = file.make_preferred().u8string();
+    return ProgramFile(folder_, std::string(relative.begin(), relative.end()));
 }
 
 bool Settings::write(int key, std::string_view utf8) {

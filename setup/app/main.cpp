@@ -12,20 +12,6 @@
 #include "setup/linux/linux_host.h"
 #include "setup/ui/setup_controller.h"
 
-namespace {
-
-int RunUnattended(zephron::setup::LinuxHost& host, const std::string& sourceFolder,
-                  zephron::setup::UnattendedOptions options) {
-    if (options.error.empty() && !host.AcquireSingleInstance()) {
-        std::cout << "別のセットアッププログラムが実行中のため，終了します．" << std::endl;
-        return zephron::setup::kExitCancelled;
-    }
-    zephron::setup::UnattendedDriver driver(host, sourceFolder, std::move(options), std::cout);
-    return driver.Run();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     zephron::setup::UnattendedOptions options = zephron::setup::ParseUnattendedOptions(arguments);
@@ -33,7 +19,9 @@ int main(int argc, char** argv) {
     const std::string program = host.ProgramPath();
     const std::string sourceFolder = std::filesystem::path(program).parent_path().string();
     if (options.unattended || !options.error.empty()) {
-        return RunUnattended(host, sourceFolder, std::move(options));
+        return zephron::setup::RunUnattendedSetup(
+            host, sourceFolder, std::move(options), [&host] { return host.AcquireSingleInstance(); },
+            std::cout);
     }
 
     QApplication app(argc, argv);

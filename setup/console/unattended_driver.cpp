@@ -65,6 +65,16 @@ std::optional<Answer> UnattendedAnswer(const Message& message, bool repeated) {
     return Declining(message.buttons);
 }
 
+int RunUnattendedSetup(Host& host, std::string sourceFolder, UnattendedOptions options,
+                       const std::function<bool()>& acquireSingleInstance, std::ostream& out) {
+    if (options.error.empty() && !acquireSingleInstance()) {
+        out << "別のセットアッププログラムが実行中のため，終了します．" << std::endl;
+        return kExitCancelled;
+    }
+    UnattendedDriver driver(host, std::move(sourceFolder), std::move(options), out);
+    return driver.Run();
+}
+
 UnattendedDriver::UnattendedDriver(Host& host, std::string sourceFolder, UnattendedOptions options,
                                    std::ostream& out)
     : host_(host),

@@ -21,6 +21,11 @@
 
 namespace zephron::setup {
 
+// `setup --unattended` as the program runs it: one installer at a time (`acquireSingleInstance`
+// is asked once the command line is found sound), then the driver's run; the exit code.
+int RunUnattendedSetup(Host& host, std::string sourceFolder, UnattendedOptions options,
+                       const std::function<bool()>& acquireSingleInstance, std::ostream& out);
+
 // The answer an unattended run gives to a question; nullopt when no answer is safe without a
 // person (the run then ends). `repeated` says the same question was just asked.
 std::optional<Answer> UnattendedAnswer(const Message& message, bool repeated);

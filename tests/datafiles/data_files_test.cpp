@@ -1,17 +1,21 @@
 // Data files in hostile places: planted links, two programs writing one file, a file of the wrong
 // kind, FIFOs and huge sparse files. Each case is one a user or an attacker can set up with the
 // file-location dialog or a shared folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+// Links, FIFOs, other processes and file size limits are POSIX facilities: the Windows build
+// runs the cases of this file that do without them.
+#ifndef _WIN32
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
@@ -45,6 +49,7 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     return names;
 }
 
+#ifndef _WIN32  // used where links are planted
 // A ranking file whose entry 37 needs the start-up repair (speed code "Z" for ball 1).
 Bytes rankingNeedingRepair() {
     Bytes image = NewRankingFileBytes();
@@ -53,18 +58,19 @@ Bytes rankingNeedingRepair() {
     std::copy(damaged.begin(), damaged.end(), image.begin() + 36 * 128);
     return image;
 }
+#endif
 
-void makeSparse(const std::string& path, off_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
+// `path` is UTF-8, as every path the game's files take.
+void makeSparse(const std::string& path, std::uintmax_t size) {
+    std::ofstream(pathFromUtf8(path), std::ios::binary | std::ios::trunc).close();
+    fs::resize_file(pathFromUtf8(path), size);
 }
 
 }  // namespace
 
 class DataFiles : public PlayersTest {};
 
+#ifndef _WIN32  // symbolic links
 // A link planted at the old temporary name, and the data file itself a link to someone's file:
 // the save writes neither linked file and leaves a plain file at the data path.
 TEST_F(DataFiles, SavesNeverFollowAPlantedLink) {
@@ -92,6 +98,7 @@ TEST_F(DataFiles, SavesNeverFollowAPlantedLink) {
     EXPECT_EQ(readAll(victim), (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(fs::is_symlink(ranking + ".tmp")) << "someone else's file is left alone";
 }
+#endif
 
 // Temporaries of ours that a killed save left behind go at the next save once they are old;
 // a fresh one (perhaps another program saving now), a link and other files stay.
@@ -104,14 +111,18 @@ TEST_F(DataFiles, StaleTemporariesOfOursAreRemoved) {
     const std::string foreign = players + ".tmp";
     for (const std::string& p : {old, fresh, foreign})
         writeAll(p, Bytes{1, 2, 3});
+#ifndef _WIN32  // symbolic links
     fs::create_symlink(folder.file("elsewhere"), link);
+#endif
     fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
 
     PlayerRecord taro{kSlotUsed, 2, "太郎", "", 10};
     ASSERT_TRUE(WritePlayerSlot(players, 2, taro));
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(fresh));
+#ifndef _WIN32
     EXPECT_TRUE(fs::is_symlink(link));
+#endif
     EXPECT_TRUE(fs::exists(foreign));
     for (const std::string& name : {std::string("PLAYER.DAT.0123456789abcdef.ztmp")})
         EXPECT_TRUE(IsOwnTemporaryName(name, "PLAYER.DAT"));
@@ -120,6 +131,7 @@ TEST_F(DataFiles, StaleTemporariesOfOursAreRemoved) {
         EXPECT_FALSE(IsOwnTemporaryName(name, "PLAYER.DAT")) << name;
 }
 
+#ifndef _WIN32  // processes forked and killed
 // Two programs share one player file (two program folders pointing at it). Each keeps counting
 // up the handicap of its own player and tells the test each count it saved; both are killed at
 // random moments, round after round. After every round the file is a whole player file and
@@ -190,6 +202,7 @@ TEST_F(DataFiles, TwoWritersKilledAtRandomNeverLoseTheRoster) {
     }
     EXPECT_GT(saved[0] + saved[1], 20) << "the writers got some work done";
 }
+#endif
 
 // Saving every kind of data file leaves no lock file in sight: the locks live in one hidden
 // folder, which is never taken from a link planted in its place.
@@ -204,12 +217,14 @@ TEST_F(DataFiles, LocksStayOutOfThePlayersSight) {
               (std::vector<std::string>{kLockFolderName, "PLAYER.DAT", "ZEPHRON.INI", "ZEPHRON.RNK"}));
     EXPECT_TRUE(fs::exists(LockPathFor(at("PLAYER.DAT"))));
 
+#ifndef _WIN32  // symbolic links
     const std::string other = folder.file("other");
     fs::create_directory(other);
     fs::create_directory(folder.file("elsewhere"));
     fs::create_symlink(folder.file("elsewhere"), (fs::path(other) / kLockFolderName).string());
     EXPECT_EQ(DataFileLock((fs::path(other) / "ZEPHRON.RNK").string()).status(), LockStatus::Failed);
     EXPECT_TRUE(fs::is_empty(folder.file("elsewhere")));
+#endif
 }
 
 // ZEPHRON.INI planted as a link to a file elsewhere: no setting is written through it, the
@@ -218,6 +233,7 @@ TEST_F(DataFiles, SettingsAreNeverWrittenThroughALink) {
     const std::string victim = folder.file("victim.txt");
     const Bytes kept{'k', 'e', 'e', 'p'};
     writeAll(victim, kept);
+#ifndef _WIN32  // symbolic links
     const std::string odd = folder.file("odd");
     fs::create_directory(odd);
     const std::string linked = (fs::path(odd) / kSettingsFileName).string();
@@ -228,6 +244,7 @@ TEST_F(DataFiles, SettingsAreNeverWrittenThroughALink) {
     planted.read();
     EXPECT_EQ(readAll(victim), kept);
     EXPECT_TRUE(fs::is_symlink(linked));
+#endif
 
     const std::string plain = folder.file("plain.ini");
     ASSERT_TRUE(WriteSetting(plain, 5, "abc"));
@@ -245,6 +262,11 @@ TEST_F(DataFiles, LockIsExclusiveAcrossProgramsAndReportsFailures) {
     {
         const DataFileLock held(path);
         ASSERT_TRUE(held.locked());
+#ifdef _WIN32
+        // A lock of LockFileEx belongs to its handle: a second one stands for another program.
+        const DataFileLock other(path, 50);
+        EXPECT_EQ(other.status(), LockStatus::Busy) << "another program waits, then gives up";
+#else
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -254,8 +276,10 @@ TEST_F(DataFiles, LockIsExclusiveAcrossProgramsAndReportsFailures) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another program waits, then gives up";
+#endif
     }
     EXPECT_TRUE(DataFileLock(path).locked()) << "free again once released";
+#ifndef _WIN32  // symbolic links and FIFOs
     // A link or a FIFO planted at the lock file's name is never used.
     fs::create_directories(fs::path(LockPathFor(folder.file("PLAYER.DAT"))).parent_path());
     fs::create_symlink(folder.file("elsewhere"), LockPathFor(folder.file("PLAYER.DAT")));
@@ -265,6 +289,7 @@ TEST_F(DataFiles, LockIsExclusiveAcrossProgramsAndReportsFailures) {
     EXPECT_EQ(DataFileLock(folder.file("X.rec")).status(), LockStatus::Failed);
     EXPECT_FALSE(WritePlayerSlot(folder.file("PLAYER.DAT"), 2, PlayerRecord{}))
         << "no read-modify-write without the lock";
+#endif
 }
 
 // The ranking path set to the player file (one wrong click in the file dialog): it is named as
@@ -357,11 +382,16 @@ TEST_F(DataFiles, NewDataFilesAreMadeOnlyWhereNothingIs) {
     const std::string odd = folder.file("odd");
     fs::create_directory(odd);
     const auto at = [&odd](const std::string& name) { return (fs::path(odd) / name).string(); };
+    fs::create_directory(at("folder"));
+#ifdef _WIN32  // a folder; Windows has no FIFOs, and its links need a privilege
+    const std::vector<std::string> names = {"folder"};
+#else
     fs::create_symlink("/dev/zero", at("zero"));
     fs::create_symlink(at("nowhere"), at("dangling"));
     ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
-    fs::create_directory(at("folder"));
-    for (const std::string name : {"zero", "dangling", "fifo", "folder"}) {
+    const std::vector<std::string> names = {"zero", "dangling", "fifo", "folder"};
+#endif
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const fs::file_type kind = fs::symlink_status(at(name)).type();
         EXPECT_FALSE(CreateRankingFile(at(name)));
@@ -375,6 +405,7 @@ TEST_F(DataFiles, NewDataFilesAreMadeOnlyWhereNothingIs) {
     EXPECT_EQ(ReadRankingFile(at("new.rnk"), image), ReadStatus::Ok);
     EXPECT_EQ(ReadPlayerFile(at("new.dat"), image), ReadStatus::Ok);
 
+#ifndef _WIN32
     // Loading names the device behind the link, as it names a FIFO.
     settings.write(setting::RankingPath, at("zero"));
     RankingBook book{settings, prompter, fileSet};
@@ -382,8 +413,10 @@ TEST_F(DataFiles, NewDataFilesAreMadeOnlyWhereNothingIs) {
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, at("zero") + "\n" + ReadStatusText(ReadStatus::NotRegular));
     EXPECT_TRUE(fs::is_symlink(at("zero")));
+#endif
 }
 
+#ifndef _WIN32  // FIFOs
 // FIFOs where data files, settings or a replay should be: nothing blocks, nothing is written.
 TEST_F(DataFiles, FifosAreNeverOpenedAsDataFiles) {
     // In a folder of their own: the fixture's settings file stays a real one.
@@ -416,11 +449,12 @@ TEST_F(DataFiles, FifosAreNeverOpenedAsDataFiles) {
                   .find("\"error\":\"cannot read the file: no such file\""),
               std::string::npos);
 }
+#endif
 
 // A 3 GB sparse file in each place: refused at once from its size (or, for replays and
 // settings, only the records that can matter are read); never written back.
 TEST_F(DataFiles, HugeSparseFilesAreRefusedBySize) {
-    constexpr off_t kHuge = off_t{3} << 30;
+    constexpr std::uintmax_t kHuge = std::uintmax_t{3} << 30;
     const std::string ranking = folder.file("ZEPHRON.RNK");
     makeSparse(ranking, kHuge);
     settings.write(setting::RankingPath, ranking);
@@ -436,7 +470,7 @@ TEST_F(DataFiles, HugeSparseFilesAreRefusedBySize) {
     EXPECT_TRUE(zpcheck::CheckReplayFile(replay).readable) << "its two records are read, no more";
 
     const std::string pennantFile = folder.file("BIG.SAV");
-    makeSparse(pennantFile, static_cast<off_t>(pennant::kPennantFileMaxSize + 128));
+    makeSparse(pennantFile, pennant::kPennantFileMaxSize + 128);
     const auto load = pennant::ReadPennantFile(pennantFile);
     ASSERT_TRUE(load.error);
     EXPECT_NE(load.error->text.find("1361"), std::string::npos) << load.error->text;
@@ -449,7 +483,7 @@ TEST_F(DataFiles, HugeSparseFilesAreRefusedBySize) {
 
     const std::string ini = folder.file("ZEPHRON.INI");
     ASSERT_TRUE(WriteSetting(ini, 3, "4"));
-    ::truncate(ini.c_str(), kHuge);
+    fs::resize_file(ini, kHuge);
     const auto records = ReadSettingsRecords(ini);
     EXPECT_EQ(records.size(), kSettingsMaxRecords);
     EXPECT_EQ(records[2].text, "4");
@@ -463,9 +497,13 @@ TEST_F(DataFiles, PersonalRecordsCountUnderTheLock) {
     const auto levels = records::ReadPersonalFile(keeper.pathFor("太郎"));
     ASSERT_TRUE(levels);
     EXPECT_EQ((*levels)[3].gamesStarted, 2);
-    EXPECT_EQ(fs::file_size(keeper.pathFor("太郎")), records::kPersonalFileSize);
+    EXPECT_EQ(fs::file_size(pathFromUtf8(keeper.pathFor("太郎"))), records::kPersonalFileSize);
     {
         const DataFileLock held(keeper.pathFor("太郎"));
+#ifdef _WIN32
+        // A lock of LockFileEx belongs to its handle: the keeper's own stands for another program's.
+        EXPECT_FALSE(keeper.CountGameStart("太郎", 3));  // gives up while we hold it
+#else
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -473,10 +511,12 @@ TEST_F(DataFiles, PersonalRecordsCountUnderTheLock) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
     }
     EXPECT_EQ((*records::ReadPersonalFile(keeper.pathFor("太郎")))[3].gamesStarted, 2);
 }
 
+#ifndef _WIN32  // the file size limit (setrlimit)
 // A save that fails part-way (here: the file size limit, as on a full disk) keeps the old file.
 TEST_F(DataFiles, AFailedSaveKeepsTheOldFile) {
     const std::string path = folder.file("PLAYER.DAT");
@@ -495,3 +535,4 @@ TEST_F(DataFiles, AFailedSaveKeepsTheOldFile) {
     for (const std::string& name : folderEntries(folder.path()))
         EXPECT_FALSE(IsOwnTemporaryName(name, "PLAYER.DAT")) << "a failed save removes its temporary";
 }
+#endif

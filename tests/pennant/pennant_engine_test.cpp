@@ -1,7 +1,6 @@
 // A pennant of three players played to its end by the engine under the virtual clock, through
 // the plug-in points; zppennant then reads the file it left.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -14,26 +13,13 @@
 #include "players/model/player_file.h"
 #include "players/model/ranking_file.h"
 #include "sim/game_bot.h"
+#include "support/tool_run.h"
 
 namespace zephron::pennant {
 namespace {
 
 using testing::SampleHeader;
 using testing::TempFolder;
-
-std::string RunZppennant(const std::string& arguments, int& status) {
-    std::string out;
-    FILE* pipe = ::popen((std::string(ZPPENNANT_PATH) + " " + arguments).c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
 
 TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     TempFolder folder;
@@ -111,9 +97,9 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     EXPECT_EQ(handicapMessages, 3);
 
     // The file as zppennant reads it agrees with the game's own table.
-    int status = -1;
-    const std::string json = RunZppennant("--json " + pennantPath, status);
-    ASSERT_EQ(status, 0) << json;
+    const zephron::testing::ToolRun run = zephron::testing::RunTool(ZPPENNANT_PATH, {"--json", pennantPath});
+    const std::string& json = run.out;
+    ASSERT_EQ(run.status, 0) << json;
     EXPECT_NE(json.find("\"participants\":3,\"matchCount\":3,\"matchesStarted\":3,\"completeMatches\":3"),
               std::string::npos)
         << json;

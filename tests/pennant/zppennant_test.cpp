@@ -1,6 +1,5 @@
 // The results list and zppennant as users run it on files the tests write.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -8,6 +7,7 @@
 #include "pennant_fixture.h"
 #include "pennant_report.h"
 #include "players/model/player_file.h"
+#include "support/tool_run.h"
 
 namespace zephron::pennant {
 namespace {
@@ -68,24 +68,10 @@ TEST(ResultsListTest, MergedPennantsWithTheSameMatchNumberGiveTwoLines) {
     EXPECT_EQ(lines[1].firstDate, "20261201");
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using zephron::testing::ToolRun;
 
-ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(ZPPENNANT_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+    return zephron::testing::RunTool(ZPPENNANT_PATH, arguments, zephron::testing::ErrorOutput::Merged);
 }
 
 class ZppennantTest : public ::testing::Test {
@@ -105,7 +91,7 @@ class ZppennantTest : public ::testing::Test {
 };
 
 TEST_F(ZppennantTest, JsonOfAFinishedPennant) {
-    const ToolRun r = RunTool("--json " + path);
+    const ToolRun r = RunTool({"--json", path});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(
         r.out,
@@ -132,7 +118,7 @@ TEST_F(ZppennantTest, JsonOfAFinishedPennant) {
 
 TEST_F(ZppennantTest, TextTableNamesTheChampionAndTheFileIsNeverWritten) {
     const core::Bytes before = testing::FileBytes(path);
-    const ToolRun r = RunTool(path);
+    const ToolRun r = RunTool({path});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("花子さんの優勝です"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("全 1 試合中 1 試合終了 1 試合完全終了"), std::string::npos) << r.out;
@@ -145,7 +131,7 @@ TEST_F(ZppennantTest, CorrectionsOfTheNextMatchInStandingsOrder) {
     h.levelHandicapOn = '1';
     h.correctionWidth = '0';
     WritePennant(path, h, {2, 3}, {{PlayedEntry(1, {2, 4, 300, 2}, 2), PlayedEntry(1, {3, 5, 500, 1}, 2)}});
-    const ToolRun r = RunTool("--json " + path + " --players " + folder.file("PLAYER.DAT"));
+    const ToolRun r = RunTool({"--json", path, "--players", folder.file("PLAYER.DAT")});
     ASSERT_EQ(r.status, 0) << r.out;
     // E = 5: 花子 +100 % limited to +95, 太郎 −100 % limited to −95.
     EXPECT_NE(r.out.find("\"correction\":{\"active\":true,\"percent\":[95,-95]}"), std::string::npos)
@@ -157,14 +143,14 @@ TEST_F(ZppennantTest, DamagedFileGivesAClearMessageAndStatusTwo) {
     core::Bytes cut = testing::FileBytes(path);
     cut.resize(cut.size() - 5);
     ASSERT_TRUE(core::writeFileAtomically(path, cut));
-    const ToolRun r = RunTool("--json " + path);
+    const ToolRun r = RunTool({"--json", path});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("ペナントデータファイルエラー"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("途中で切れています"), std::string::npos) << r.out;
     EXPECT_EQ(testing::FileBytes(path), cut);
-    EXPECT_EQ(RunTool(folder.file("missing.sav")).status, 2);
-    EXPECT_EQ(RunTool("--bogus " + path).status, 2);
-    EXPECT_EQ(RunTool("").status, 2);
+    EXPECT_EQ(RunTool({folder.file("missing.sav")}).status, 2);
+    EXPECT_EQ(RunTool({"--bogus", path}).status, 2);
+    EXPECT_EQ(RunTool({}).status, 2);
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,8 +9,6 @@ using namespace zephron::records;
 
 namespace zephron {
 namespace {
-
-using ::testing::HasSubstr;
 
 constexpr const char* kPointsLegend = "［評価ポイント］Ｓ：５点，Ａ：４点，Ｂ：３点，Ｃ：２点，Ｄ：１点";
 
@@ -92,7 +89,8 @@ TEST(LevelGrade, LevelNineAtItsALimits) {
     EXPECT_EQ(ten.grade, Grade::A);
     const Evaluation ninetyNine = EvaluateLevel(9, Figures(330, 450, 80, 500, 0, 99, 1000));
     EXPECT_EQ(ninetyNine.grade, Grade::A);
-    EXPECT_THAT(ninetyNine.comment, HasSubstr("\r\nプレイ回数を1上げる必要があります\r\n"));
+    EXPECT_PRED_FORMAT2(::testing::IsSubstring, "\r\nプレイ回数を1上げる必要があります\r\n",
+                        ninetyNine.comment);
     // One game fewer drops it to B.
     EXPECT_EQ(EvaluateLevel(9, Figures(330, 450, 80, 500, 0, 9, 1000)).grade, Grade::B);
 }

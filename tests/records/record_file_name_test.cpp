@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/binary_io.h"
 #include "records/model/record_file_name.h"
 
 using namespace zephron::records;
@@ -60,9 +61,11 @@ TEST(RecordFileName, UnsafeNamesStayInTheFolderAndComeBack) {
         const std::string stem = RecordFileStem(name);
         ExpectSafeStem(stem, name);
         EXPECT_EQ(PlayerNameFromRecordStem(stem), TrimSpaces(name)) << name;
-        const std::filesystem::path file = RecordFilePath(folder.string(), name);
+        // The path is UTF-8 text, as every path of the game.
+        const std::filesystem::path file = core::pathFromUtf8(RecordFilePath(folder.string(), name));
         EXPECT_EQ(file.parent_path(), folder) << name;
-        EXPECT_EQ(file.filename().string(), stem + ".rec") << name;
+        const std::u8string fileName = file.filename().u8string();
+        EXPECT_EQ(std::string(fileName.begin(), fileName.end()), stem + ".rec") << name;
     }
 }
 

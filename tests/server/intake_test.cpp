@@ -8,7 +8,6 @@
 #include <functional>
 #include <thread>
 
-#include "core/calendar.h"
 #include "html_page.h"
 #include "intake.h"
 #include "notice_counts.h"
@@ -16,7 +15,6 @@
 #include "postgres_ranking_store.h"
 #include "sqlite_ranking_store.h"
 #include "submission_query.h"
-#include "summary_line.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "test_stores.h"
@@ -435,16 +433,6 @@ TEST_P(IntakeTest, UploadsThatAreNotPlainFilesAreNotFollowed) {
     EXPECT_EQ(RunIntake(folders(), *store_, u.query()).refusal, Refusal::FilesMissing);
     EXPECT_TRUE(fs::exists(target));
     EXPECT_EQ(entries(1), 0);
-}
-
-TEST(IntakeParts, DatesOfTheSummaryAreRealCalendarDays) {
-    EXPECT_EQ(DayNumberOfDateText("1899/12/30"), std::nullopt);  // before 1900
-    EXPECT_EQ(DayNumberOfDateText("1900/01/01"), 2);
-    EXPECT_EQ(DayNumberOfDateText("2024/02/29"), core::DayNumber(2024, 2, 29));
-    EXPECT_EQ(DayNumberOfDateText("2023/02/29"), std::nullopt);
-    EXPECT_EQ(DayNumberOfDateText("2024-02-01"), std::nullopt);
-    EXPECT_EQ(DateTextOfDayNumber(core::DayNumber(2026, 12, 13)), "2026/12/13");
-    EXPECT_EQ(DateTextOfDayNumber(-5), "----/--/--");
 }
 
 }  // namespace

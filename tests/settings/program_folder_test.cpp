@@ -21,6 +21,19 @@ TEST(ProgramFolder, IsTheExecutablesFolderUnlessZephronHomeNamesOne) {
         const char* home;
         std::string folder;
     } cases[] = {
+#ifdef _WIN32
+        {"C:\\Games\\zephron\\zephron.exe", nullptr, "C:\\Games\\zephron"},
+        {"C:/Games/zephron/zephron.exe", "", "C:\\Games\\zephron"},
+        {"C:\\Games\\zephron\\zephron.exe", "D:\\zephron", "D:\\zephron"},
+        {"C:\\Games\\zephron\\zephron.exe", "D:\\zephron\\", "D:\\zephron"},
+        {"C:\\Games\\zephron\\..\\zephron\\zephron.exe", nullptr, "C:\\Games\\zephron"},
+        {"C:\\My Games\\ザルバト\\zephron.exe", nullptr, "C:\\My Games\\ザルバト"},
+        {"C:\\Games\\zephron\\zephron.exe", "D:\\ザルバト データ", "D:\\ザルバト データ"},
+        {"C:\\Games\\zephron\\zephron.exe", "data", underCurrent("data")},
+        {"build\\zephron.exe", nullptr, underCurrent("build")},
+        {"zephron.exe", nullptr, std::filesystem::current_path().string()},
+        {"C:\\zephron.exe", nullptr, "C:\\"},
+#else
         {"/opt/zephron/bin/zephron", nullptr, "/opt/zephron/bin"},
         {"/opt/zephron/bin/zephron", "", "/opt/zephron/bin"},
         {"/opt/zephron/bin/zephron", "/srv/zephron", "/srv/zephron"},
@@ -32,6 +45,7 @@ TEST(ProgramFolder, IsTheExecutablesFolderUnlessZephronHomeNamesOne) {
         {"build/zephron", nullptr, underCurrent("build")},
         {"zephron", nullptr, std::filesystem::current_path().string()},
         {"/zephron", nullptr, "/"},
+#endif
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgramFolder(c.executable, c.home), c.folder)
@@ -39,16 +53,23 @@ TEST(ProgramFolder, IsTheExecutablesFolderUnlessZephronHomeNamesOne) {
 }
 
 TEST(ProgramFolder, HoldsTheSettingsFileAndEveryDefaultDataFile) {
-    const std::string folder = ProgramFolder("/usr/games/zephron", "/var/games/ザルバト");
+#ifdef _WIN32
+    const std::string home = "C:\\Games\\ザルバト";
+    const std::string in = home + "\\";
+#else
+    const std::string home = "/var/games/ザルバト";
+    const std::string in = home + "/";
+#endif
+    const std::string folder = ProgramFolder("/usr/games/zephron", home.c_str());
     const Settings settings(folder, "1.00");
-    EXPECT_EQ(settings.path(), "/var/games/ザルバト/ZEPHRON.INI");
-    EXPECT_EQ(settings.rankingPath(), "/var/games/ザルバト/ZEPHRON.RNK");
-    EXPECT_EQ(settings.allTimeRankingPath(), "/var/games/ザルバト/ZEPHRON.RK2");
-    EXPECT_EQ(settings.playerFilePath(), "/var/games/ザルバト/PLAYER.DAT");
-    EXPECT_EQ(settings.pennantPath(), "/var/games/ザルバト/ZEPHRON.SAV");
-    EXPECT_EQ(settings.replayPath(), "/var/games/ザルバト/ZEPHRON.RPY");
-    EXPECT_EQ(settings.pitcherPath(), "/var/games/ザルバト/ZEPHRON.PIT");
-    EXPECT_EQ(settings.opponentListPath(), "/var/games/ザルバト/IPADRS.DAT");
+    EXPECT_EQ(settings.path(), in + "ZEPHRON.INI");
+    EXPECT_EQ(settings.rankingPath(), in + "ZEPHRON.RNK");
+    EXPECT_EQ(settings.allTimeRankingPath(), in + "ZEPHRON.RK2");
+    EXPECT_EQ(settings.playerFilePath(), in + "PLAYER.DAT");
+    EXPECT_EQ(settings.pennantPath(), in + "ZEPHRON.SAV");
+    EXPECT_EQ(settings.replayPath(), in + "ZEPHRON.RPY");
+    EXPECT_EQ(settings.pitcherPath(), in + "ZEPHRON.PIT");
+    EXPECT_EQ(settings.opponentListPath(), in + "IPADRS.DAT");
 }
 
 TEST(ProgramFolder, TheRunningProgramIsFoundWithoutItsFolderOnTheCommandLine) {

@@ -19,6 +19,23 @@
 namespace zephron::testing {
 
 // A folder under the system's temporary folder, removed with everything in it at the end.
+// An absolute path for a test: the POSIX path itself, or on Windows that path on drive C: (there
+// "/x" names a place on the current drive, which the settings resolve against the program folder).
+inline std::string AbsoluteTestPath(const std::string& posixPath) {
+#ifdef _WIN32
+    return "C:" + posixPath;
+#else
+    return posixPath;
+#endif
+}
+
+// A file in a folder, with the system's own separator.
+inline std::string InFolder(const std::string& folder, std::string_view name) {
+    const std::u8string text =
+        (core::pathFromUtf8(folder) / core::pathFromUtf8(std::string(name))).u8string();
+    return std::string(text.begin(), text.end());
+}
+
 inline void put16(core::Bytes& out, int v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));

@@ -6,6 +6,7 @@
 
 #include "core/settings_engine.h"
 #include "core/settings_keys.h"
+#include "settings_fixture.h"
 
 using namespace zephron::core;
 
@@ -32,12 +33,12 @@ TEST(StoredSettingsKeeper, UnlocksAndTheReplayPathAreStoredAndRestartRulesRead) 
         EXPECT_EQ((*rule)[5], 77);
 
         keeper.levelUnlocked(UnlockTable().front());
-        keeper.replayPathUsed("/tmp/game.rpy");
+        keeper.replayPathUsed(testing::AbsoluteTestPath("/tmp/game.rpy"));
     }
     Settings reread(folder.string(), "1.00");
     reread.read();
     EXPECT_TRUE(reread.unlockedLevels()[UnlockTable().front().level]);
-    EXPECT_EQ(reread.text(setting::ReplayPath), "/tmp/game.rpy");
+    EXPECT_EQ(reread.text(setting::ReplayPath), testing::AbsoluteTestPath("/tmp/game.rpy"));
     fs::remove_all(folder);
 }
 

@@ -118,18 +118,19 @@ TEST_F(SettingsStore, AnEmptyOrMissingFileGetsEveryKeyWithItsDefault) {
 }
 
 TEST_F(SettingsStore, OnlyMissingKeysAreFilledIn) {
-    Bytes file = Join({TextSlot(1, "/r.RNK"), TextSlot(2, "4"), TextSlot(3, "5")});
+    const std::string rankingFile = testing::AbsoluteTestPath("/r.RNK");
+    Bytes file = Join({TextSlot(1, rankingFile), TextSlot(2, "4"), TextSlot(3, "5")});
     WriteBytes(ini, file);
     Settings settings = fresh();
     const SettingsReadResult result = settings.read();
     EXPECT_EQ(result.defaultsWritten.front(), 4);
     EXPECT_EQ(result.defaultsWritten.size(), 32u);
     Bytes expected = defaultFile();
-    replaceSlot(expected, 1, TextSlot(1, "/r.RNK"));
+    replaceSlot(expected, 1, TextSlot(1, rankingFile));
     replaceSlot(expected, 2, TextSlot(2, "4"));
     replaceSlot(expected, 3, TextSlot(3, "5"));
     EXPECT_EQ(ReadBytes(ini), expected);
-    EXPECT_EQ(settings.rankingPath(), "/r.RNK");
+    EXPECT_EQ(settings.rankingPath(), rankingFile);
     EXPECT_EQ(settings.ballSize(), 5);
     EXPECT_FALSE(result.playerIsVisitor);
 }
@@ -137,7 +138,8 @@ TEST_F(SettingsStore, OnlyMissingKeysAreFilledIn) {
 TEST_F(SettingsStore, ValuesSurviveAWriteAndAFreshRead) {
     Settings settings = fresh();
     settings.read();
-    ASSERT_TRUE(settings.write(setting::RankingPath, "/データ/ランキング.RNK"));
+    const std::string rankingFile = testing::AbsoluteTestPath("/データ/ランキング.RNK");
+    ASSERT_TRUE(settings.write(setting::RankingPath, rankingFile));
     ASSERT_TRUE(settings.writeNumber(setting::BallSize, 4));
     ASSERT_TRUE(settings.writeNumber(setting::BallColour, 3));
     ASSERT_TRUE(settings.writeNumber(setting::Background, 2));
@@ -158,7 +160,7 @@ TEST_F(SettingsStore, ValuesSurviveAWriteAndAFreshRead) {
     read.read();
     for (int key = 1; key <= 35; ++key)
         EXPECT_EQ(read.text(key), settings.text(key)) << key;
-    EXPECT_EQ(read.rankingPath(), "/データ/ランキング.RNK");
+    EXPECT_EQ(read.rankingPath(), rankingFile);
     EXPECT_EQ(read.ballSize(), 4);
     EXPECT_EQ(read.ballColour(), 3);
     EXPECT_EQ(read.background(), 2);
@@ -452,7 +454,7 @@ TEST_F(SettingsStore, AFolderThatCannotHoldTheFileStillGivesDefaults) {
     EXPECT_FALSE(result.allDefaultsStored);
     EXPECT_EQ(settings.userId(), "VIS000");
     EXPECT_EQ(settings.panicMode(), 1);
-    EXPECT_EQ(settings.opponentListPath(), temp.file("no-such-folder/IPADRS.DAT"));
+    EXPECT_EQ(settings.opponentListPath(), testing::InFolder(temp.file("no-such-folder"), "IPADRS.DAT"));
 }
 
 TEST_F(SettingsStore, PathsTooLongForTheirSlotAreStoredRelativeToTheProgramFolder) {
@@ -462,7 +464,7 @@ TEST_F(SettingsStore, PathsTooLongForTheirSlotAreStoredRelativeToTheProgramFolde
     Settings settings(folder, kVersion);
     const SettingsReadResult result = settings.read();
     EXPECT_TRUE(result.allDefaultsStored);
-    EXPECT_EQ(settings.rankingPath(), folder + "/ZEPHRON.RNK");
+    EXPECT_EQ(settings.rankingPath(), testing::InFolder(folder, "ZEPHRON.RNK"));
 
     const Bytes file = ReadBytes(settings.path());
     ASSERT_EQ(file.size(), 35u * 128);
@@ -473,10 +475,10 @@ TEST_F(SettingsStore, PathsTooLongForTheirSlotAreStoredRelativeToTheProgramFolde
     // Read again, they are whole paths in the program folder; one outside it cannot be stored.
     Settings again(folder, kVersion);
     again.read();
-    EXPECT_EQ(again.rankingPath(), folder + "/ZEPHRON.RNK");
-    EXPECT_EQ(again.playerFilePath(), folder + "/PLAYER.DAT");
+    EXPECT_EQ(again.rankingPath(), testing::InFolder(folder, "ZEPHRON.RNK"));
+    EXPECT_EQ(again.playerFilePath(), testing::InFolder(folder, "PLAYER.DAT"));
     EXPECT_FALSE(again.write(setting::RankingPath, temp.file(std::string(130, 'o') + "/X.RNK")));
-    EXPECT_EQ(again.rankingPath(), folder + "/ZEPHRON.RNK");
+    EXPECT_EQ(again.rankingPath(), testing::InFolder(folder, "ZEPHRON.RNK"));
 }
 
 // The pennant, replay and pitcher files are remembered too: where one is chosen, a path its record

@@ -21,8 +21,8 @@ using testing::TextSlot;
 
 TEST(HandOver, ADataFileOnTheCommandLineGoesToItsTool) {
     const std::string folder = "/opt/ザルバト";
-    const std::string rankingTool = "/opt/ザルバト/" + std::string(kRankingToolName);
-    const std::string replayTool = "/opt/ザルバト/" + std::string(kReplayToolName);
+    const std::string rankingTool = testing::InFolder(folder, kRankingToolName);
+    const std::string replayTool = testing::InFolder(folder, kReplayToolName);
     const struct {
         std::vector<std::string> arguments;
         std::string program;  // empty: the game starts

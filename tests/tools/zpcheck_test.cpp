@@ -1,7 +1,5 @@
 // zpcheck as users run it: replay files on disk, the tool's output lines and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/binary_io.h"
 #include "core/pitch_tables.h"
 #include "core/simulate.h"
 #include "network/model/match_record.h"
 #include "replay_report.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
+#include "tool_text.h"
 
 using namespace zephron::core;
 
@@ -65,67 +67,26 @@ int homeRunIndex(const ReplayRecord& r, int ball) {
 
 // ---- files and runs ----
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ToolRun;
 
 class ZpcheckTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("zpcheck_test_" + std::to_string(getpid()) + "_" +
-                                            info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing::MakeShortTempFolder(); }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The file's path in UTF-8, as the game names files.
     std::string writeBytes(const std::string& name, const Bytes& bytes) {
-        const fs::path p = dir_ / name;
+        const fs::path p = dir_ / pathFromUtf8(name);
         std::ofstream out(p, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
+        const std::u8string text = p.u8string();
+        return std::string(text.begin(), text.end());
     }
     std::string writeRecord(const std::string& name, const ReplayRecord& r) {
         return writeBytes(name, EncodeReplayRecord(r));
     }
 
-    ToolRun run(const std::vector<std::string>& args) {
-        const fs::path errFile = dir_ / "stderr.txt";
-        std::string cmd = shellQuote(ZPCHECK_PATH);
-        for (const auto& a : args) {
-            cmd += " " + shellQuote(a);
-        }
-        cmd += " 2>" + shellQuote(errFile.string());
-        ToolRun result;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (pipe == nullptr) {
-            return result;
-        }
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) {
-            result.out.append(buf, n);
-        }
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.err = slurp(errFile);
-        return result;
-    }
+    ToolRun run(const std::vector<std::string>& args) { return testing::RunTool(ZPCHECK_PATH, args); }
 
     std::vector<std::string> lines(const std::string& out) {
         std::vector<std::string> result;
@@ -152,8 +113,8 @@ TEST_F(ZpcheckTest, GameLeftAloneThroughoutPassesWithTheChanceBallPenalty) {
 
     const ToolRun json = run({"--json", file});
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out, "{\"file\":\"" + file +
-                            "\",\"valid\":true,\"level\":1,\"finalScore\":-50,"
+    EXPECT_EQ(json.out, "{\"file\":" + tools::JsonString(file) +
+                            ",\"valid\":true,\"level\":1,\"finalScore\":-50,"
                             "\"balls\":[0,0,0,0,0,0,0,0,0,-50],\"total\":-50}\n");
 }
 
@@ -336,8 +297,8 @@ TEST_F(ZpcheckTest, ShortFilesReadAsZerosAndAreRejected) {
         EXPECT_NE(json.out.find("\"valid\":false"), std::string::npos) << json.out;
     }
     const std::string tenBytes = writeBytes("ten.rpy", Bytes(full.begin(), full.begin() + 10));
-    EXPECT_EQ(run({"--json", tenBytes}).out, "{\"file\":\"" + tenBytes +
-                                                 "\",\"valid\":false,\"level\":null,\"finalScore\":0,"
+    EXPECT_EQ(run({"--json", tenBytes}).out, "{\"file\":" + tools::JsonString(tenBytes) +
+                                                 ",\"valid\":false,\"level\":null,\"finalScore\":0,"
                                                  "\"balls\":null,\"total\":null}\n");
 }
 
@@ -389,8 +350,8 @@ TEST_F(ZpcheckTest, ExitStatusSummarisesAllFiles) {
 TEST_F(ZpcheckTest, UnreadableFileIsReportedInBothFormats) {
     const std::string missing = (dir_ / "missing.rpy").string();
     EXPECT_EQ(run({missing}).out, missing + ": cannot read the file: no such file\n");
-    EXPECT_EQ(run({"--json", missing}).out, "{\"file\":\"" + missing +
-                                                "\",\"valid\":false,\"level\":null,\"finalScore\":0,"
+    EXPECT_EQ(run({"--json", missing}).out, "{\"file\":" + tools::JsonString(missing) +
+                                                ",\"valid\":false,\"level\":null,\"finalScore\":0,"
                                                 "\"balls\":null,\"total\":null,"
                                                 "\"error\":\"cannot read the file: no such file\"}\n");
 }
@@ -401,9 +362,18 @@ TEST_F(ZpcheckTest, AFolderIsAReadErrorNotACrash) {
     EXPECT_EQ(r.out, dir_.string() + ": cannot read the file: not a regular file\n");
 }
 
+// A name in Japanese reaches the tool whole (on Windows through its UTF-16 command line, whatever
+// the ANSI code page) and comes back in its report as given.
+TEST_F(ZpcheckTest, AJapaneseFileNameIsReadAndNamedAsGiven) {
+    const std::string file = writeRecord("太郎の試合.rpy", leftAloneGame());
+    const ToolRun text = run({file});
+    EXPECT_EQ(text.status, 0) << text.out << text.err;
+    EXPECT_EQ(text.out.rfind(file + ": player \"TARO\"", 0), 0u) << text.out;
+}
+
 TEST_F(ZpcheckTest, DoubleDashEndsTheOptions) {
     const std::string file = writeRecord("-x.rpy", leftAloneGame());
-    const ToolRun r = run({"--", file.substr(file.rfind('/') + 1)});
+    const ToolRun r = run({"--", fs::path(file).filename().string()});
     // Run from the test's folder so that the name starting with "-" is taken as it is.
     const ToolRun inFolder = run({"--json", "--", file});
     EXPECT_EQ(inFolder.status, 0) << inFolder.err;
@@ -412,6 +382,8 @@ TEST_F(ZpcheckTest, DoubleDashEndsTheOptions) {
     EXPECT_EQ(r.err.find("unknown option"), std::string::npos);
 }
 
+// A Windows file name holds neither a quote nor a backslash.
+#ifndef _WIN32
 TEST_F(ZpcheckTest, FileNamesAreEscapedInJson) {
     const std::string file = writeRecord("a\"b\\c.rpy", leftAloneGame());
     const ToolRun json = run({"--json", file});
@@ -419,6 +391,7 @@ TEST_F(ZpcheckTest, FileNamesAreEscapedInJson) {
     EXPECT_EQ(json.out.rfind("{\"file\":\"" + dir_.string() + "/a\\\"b\\\\c.rpy\",\"valid\":true,", 0), 0u)
         << json.out;
 }
+#endif
 
 TEST_F(ZpcheckTest, UsageErrors) {
     const struct {
@@ -427,7 +400,7 @@ TEST_F(ZpcheckTest, UsageErrors) {
     } cases[] = {{{}, 2}, {{"--json"}, 2}, {{"--frobnicate", "x.rpy"}, 2}, {{"--help"}, 0}};
     for (const auto& c : cases) {
         const ToolRun r = run(c.args);
-        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE((r.out + r.err).find("usage: zpcheck"), std::string::npos);
     }

@@ -1,6 +1,7 @@
 // The installer's Windows host under Wine: a test distribution installed and uninstalled by the
-// console driver, then the registry, the shortcut files, the INI entries, the associations and
-// the files read back through the system's own functions.
+// unattended driver (in the test and as `setup.exe --unattended`), then the registry, the
+// shortcut files, the INI entries, the associations and the files read back through the
+// system's own functions.
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -19,12 +20,13 @@
 #include <sstream>
 #include <string>
 
+#include "setup/console/unattended_driver.h"
 #include "setup/model/paths.h"
 #include "setup/model/text_util.h"
 #include "setup/szdd_writer.h"
-#include "setup/windows/console_driver.h"
 #include "setup/windows/wide_text.h"
 #include "setup/windows/windows_host.h"
+#include "support/tool_run.h"
 
 namespace zephron::setup {
 namespace {
@@ -123,14 +125,11 @@ class WindowsHostTest : public ::testing::Test {
         host_.SystemRegistry().DeleteKey(RegistryRoot::ClassesRoot, "zwt_auto_file");
     }
 
-    int RunSetup(const std::vector<std::string>& arguments) {
-        ConsoleOptions options;
-        options.unattended = true;
-        options.folder = app_;
+    int RunSetup(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--unattended", "--folder", app_});
         std::ostringstream out;
-        std::istringstream in;
-        ConsoleDriver driver(host_, out, in, options);
-        const int code = driver.Run(dist_, arguments);
+        UnattendedDriver driver(host_, dist_, ParseUnattendedOptions(arguments), out);
+        const int code = driver.Run();
         output_ = out.str();
         return code;
     }
@@ -211,6 +210,44 @@ TEST_F(WindowsHostTest, AnEarlierAssociationComesBackAtTheUninstall) {
     ASSERT_EQ(RunSetup({app_ + "UNSETUP.INI"}), 0) << output_;
     EXPECT_EQ(registry.ReadString(RegistryRoot::ClassesRoot, ".zwt", ""), "OtherProgram.Document");
     EXPECT_FALSE(registry.KeyExists(RegistryRoot::ClassesRoot, "zwt_auto_file"));
+}
+
+// The programs as a person (or a deployment script) runs them: setup.exe beside the files, then
+// the uninstaller copy the system's list of programs names, each with --unattended.
+TEST_F(WindowsHostTest, SetupProgramInstallsAndTheUninstallEntryRemovesUnattended) {
+    Registry& registry = host_.SystemRegistry();
+    const SystemFolders folders = host_.Folders();
+    fs::copy_file(SETUP_PROGRAM, PathOf(dist_ + "setup.exe"));
+    const std::string log = root_ + "setup.log";
+    const zephron::testing::ToolRun install =
+        zephron::testing::RunTool(dist_ + "setup.exe", {"--unattended", "--log", log, "--folder", app_});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    EXPECT_EQ(ReadFile(PathOf(app_ + "ZEPHRON.EXE")), "the game");
+    const std::string desktopLink = folders.desktop + "ザルバト テスト.lnk";
+    EXPECT_TRUE(EqualsPath(LinkTarget(desktopLink), app_ + "ZEPHRON.EXE")) << LinkTarget(desktopLink);
+    EXPECT_EQ(registry.ReadString(RegistryRoot::ClassesRoot, ".zwt", ""), "zwt_auto_file");
+    // What the console showed is in the log file too.
+    const std::string logged = ReadFile(PathOf(log));
+    EXPECT_NE(logged.find("セットアップフォルダ: " + app_), std::string::npos) << logged;
+
+    // Without --unattended nobody could be asked: nothing is done.
+    const std::optional<std::string> uninstall =
+        registry.ReadString(RegistryRoot::LocalMachine, kUninstallKey, "UninstallString");
+    const std::string uninstaller = folders.windows + "UNVNTSTP.EXE";
+    ASSERT_EQ(uninstall, uninstaller + " \"" + app_ + "UNSETUP.INI\"");
+    const zephron::testing::ToolRun refused = zephron::testing::RunTool(uninstaller, {app_ + "UNSETUP.INI"});
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_NE(refused.out.find("--unattended"), std::string::npos) << refused.out;
+    EXPECT_TRUE(host_.FileExists(app_ + "ZEPHRON.EXE"));
+
+    const zephron::testing::ToolRun removed =
+        zephron::testing::RunTool(uninstaller, {"--unattended", app_ + "UNSETUP.INI"});
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+    EXPECT_FALSE(host_.FolderExists(app_)) << removed.out;
+    EXPECT_FALSE(host_.FileExists(desktopLink));
+    EXPECT_FALSE(registry.KeyExists(RegistryRoot::ClassesRoot, ".zwt"));
+    EXPECT_FALSE(registry.KeyExists(RegistryRoot::LocalMachine, kUninstallKey));
+    EXPECT_FALSE(registry.KeyExists(RegistryRoot::CurrentUser, "Software\\ZephronWineTest"));
 }
 
 TEST(WindowsHostParts, FoldersComeFromTheSystem) {

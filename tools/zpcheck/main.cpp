@@ -47,7 +47,8 @@ int checkMatchFile(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = zephron::tools::ParseToolArguments(argc, argv, {"--json", "--match"});
+    const auto args =
+        zephron::tools::ParseToolArguments(zephron::tools::Utf8Arguments(argc, argv), {"--json", "--match"});
     if (!args.unknownOption.empty()) {
         std::cerr << "zpcheck: unknown option " << args.unknownOption << "\n";
         printUsage(std::cerr);

@@ -24,21 +24,20 @@ void printUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     // "--players" takes the next argument; the shared parser knows only flags.
     std::string players;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--players") {
-            if (i + 1 >= argc) {
+    const std::vector<std::string> arguments = zephron::tools::Utf8Arguments(argc, argv);
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--players") {
+            if (i + 1 >= arguments.size()) {
                 printUsage(std::cerr);
                 return kUsageOrReadError;
             }
-            players = argv[++i];
+            players = arguments[++i];
         } else {
-            rest.push_back(argv[i]);
+            rest.push_back(arguments[i]);
         }
     }
-    const auto args =
-        zephron::tools::ParseToolArguments(static_cast<int>(rest.size()), rest.data(), {"--json"});
+    const auto args = zephron::tools::ParseToolArguments(rest, {"--json"});
     if (!args.unknownOption.empty()) {
         std::cerr << "zppennant: unknown option " << args.unknownOption << "\n";
         printUsage(std::cerr);

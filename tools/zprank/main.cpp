@@ -45,7 +45,8 @@ bool windowWanted() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = zephron::tools::ParseToolArguments(argc, argv, {"--json", "--text"});
+    const auto args =
+        zephron::tools::ParseToolArguments(zephron::tools::Utf8Arguments(argc, argv), {"--json", "--text"});
     if (!args.unknownOption.empty()) {
         std::cerr << "zprank: unknown option " << args.unknownOption << "\n";
         printUsage(std::cerr);

@@ -1,6 +1,5 @@
 // zprank as users run it: a ranking file written by the test, the tool's lines and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "players/model/ranking_file.h"
 #include "ranking_report.h"
+#include "support/tool_run.h"
 
 using namespace zephron::core;
 using namespace zephron::players;
@@ -40,10 +40,7 @@ RankingEntry entryOf(int score, const std::string& name, const std::string& date
     return e;
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using testing::ToolRun;
 
 class ZprankTest : public ::testing::Test {
   protected:
@@ -70,18 +67,8 @@ class ZprankTest : public ::testing::Test {
         fs::remove_all(dir_, ignored);
     }
 
-    ToolRun run(const std::string& args) {
-        ToolRun result;
-        const std::string cmd = std::string(ZPRANK_PATH) + " " + args + " 2>/dev/null";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (pipe == nullptr)
-            return result;
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-            result.out.append(buf, n);
-        const int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+    ToolRun run(const std::vector<std::string>& args) {
+        return testing::RunTool(ZPRANK_PATH, args, testing::ErrorOutput::Dropped);
     }
     static std::vector<std::string> lines(const std::string& out) {
         std::vector<std::string> result;
@@ -97,7 +84,7 @@ class ZprankTest : public ::testing::Test {
 };
 
 TEST_F(ZprankTest, JsonPrintsEveryEntryOnItsOwnLineInLevelAndRankOrder) {
-    const ToolRun r = run("--json " + path_);
+    const ToolRun r = run({"--json", path_});
     EXPECT_EQ(r.status, 0);
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 100u);
@@ -116,15 +103,15 @@ TEST_F(ZprankTest, JsonPrintsEveryEntryOnItsOwnLineInLevelAndRankOrder) {
 TEST_F(ZprankTest, TheToolNeverWritesTheFile) {
     Bytes before;
     ASSERT_TRUE(readFile(path_, before));
-    EXPECT_EQ(run(path_).status, 0);
-    EXPECT_EQ(run("--json " + path_).status, 0);
+    EXPECT_EQ(run({path_}).status, 0);
+    EXPECT_EQ(run({"--json", path_}).status, 0);
     Bytes after;
     ASSERT_TRUE(readFile(path_, after));
     EXPECT_EQ(after, before);  // the damaged entry is shown empty, not repaired on disk
 }
 
 TEST_F(ZprankTest, WithoutJsonATableOfTenLevels) {
-    const ToolRun r = run(path_);
+    const ToolRun r = run({path_});
     EXPECT_EQ(r.status, 0);
     const auto out = lines(r.out);
     int headings = 0;
@@ -136,21 +123,21 @@ TEST_F(ZprankTest, WithoutJsonATableOfTenLevels) {
 
 TEST_F(ZprankTest, UsageAndReadErrorsExitWithTwo) {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int status;
     };
     const Case cases[] = {
-        {"", 2},
-        {"--json", 2},
-        {"--bogus " + path_, 2},
-        {path_ + " " + path_, 2},
-        {(dir_ / "missing.rnk").string(), 2},
-        {dir_.string(), 2},  // a folder
-        {"--help", 0},
-        {"-- " + path_, 0},
+        {{}, 2},
+        {{"--json"}, 2},
+        {{"--bogus", path_}, 2},
+        {{path_, path_}, 2},
+        {{(dir_ / "missing.rnk").string()}, 2},
+        {{dir_.string()}, 2},  // a folder
+        {{"--help"}, 0},
+        {{"--", path_}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         EXPECT_EQ(run(c.args).status, c.status);
     }
 }
