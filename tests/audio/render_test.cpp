@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/temp_folder.h"
 #include "ui/audio/openal_sound_player.h"
 #include "ui/audio/wav_file.h"
 #include "wav_builder.h"
@@ -23,13 +24,18 @@ namespace fs = std::filesystem;
 
 constexpr int kMixRate = 44100;
 
-const fs::path kFolder = fs::temp_directory_path() / "zephron-audio-render";
+// A folder of this process's own: each test runs in a process of its own, in parallel.
+const fs::path kFolder = zephron::testing::MakeShortTempFolder();
+const struct RemovedAtExit {
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        fs::remove_all(kFolder, ignored);
+    }
+} kRemovedAtExit;
 const fs::path kOutput = kFolder / "rendered.wav";
 
 // Points OpenAL Soft at a configuration that mixes mono into kOutput.
 const bool kWaveOutput = [] {
-    fs::remove_all(kFolder);
-    fs::create_directories(kFolder);
     std::ofstream conf(kFolder / "alsoft.conf");
     conf << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = " << kMixRate
          << "\n[wave]\nfile = " << kOutput.string() << "\n";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "support/temp_folder.h"
 #include "wav_builder.h"
 
 using namespace zephron::audio;
@@ -30,11 +31,7 @@ class SoundPlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(kNullOutput);
-        folder_ =
-            fs::temp_directory_path() /
-            ("zephron-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = zephron::testing::MakeShortTempFolder();
     }
     void TearDown() override { fs::remove_all(folder_); }
 

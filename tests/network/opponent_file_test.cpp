@@ -5,6 +5,7 @@
 #include "core/binary_io.h"
 #include "core/sjis.h"
 #include "network/model/opponent_file.h"
+#include "support/temp_folder.h"
 
 using namespace zephron::network;
 namespace core = zephron::core;
@@ -15,11 +16,7 @@ namespace {
 class OpponentFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zephron_ipadrs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = zephron::testing::MakeShortTempFolder();
         path_ = (folder_ / kOpponentFileName).string();
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/sjis.h"
+#include "support/temp_folder.h"
 #include "ui/memo_file.h"
 
 using namespace zephron::core;
@@ -23,10 +24,7 @@ namespace fs = std::filesystem;
 class MemoFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zephron-memo-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir_ = zephron::testing::MakeShortTempFolder();
         file_ = dir_ / "memo.txt";
     }
     void TearDown() override { fs::remove_all(dir_); }
