@@ -121,14 +121,13 @@ void GameEngine::characterKey(char c) {
     };
     switch (std::toupper(static_cast<unsigned char>(c))) {
         case 'E':
-            command(UiCommand::AllTimeRanking,
-                    {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyE, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             break;
         case 'F':
-            command(UiCommand::FileSettings, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyF, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'H':
-            command(UiCommand::PerBallList, {ModeIndividual, ModePennant, ModeOriginalPitcher});
+            command(UiCommand::KeyH, {ModeIndividual, ModePennant, ModeOriginalPitcher});
             break;
         case 'K':
             if (isOneOf(mode, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher})) {
@@ -137,31 +136,30 @@ void GameEngine::characterKey(char c) {
             }
             break;
         case 'L':
-            command(UiCommand::OpenReplay, {ModeIndividual, ModeOriginalPitcher});
+            command(UiCommand::KeyL, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'M':
             command(UiCommand::Memo, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             break;
         case 'O':
-            command(UiCommand::OriginalPitcher, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyO, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'P':
-            command(UiCommand::ContinuePennant, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyP, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'R':
-            command(UiCommand::Ranking, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyR, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             break;
         case 'S':
             if (s_.allowed.saveReplay)
-                command(UiCommand::SaveReplay, {ModeIndividual, ModeOriginalPitcher});
+                command(UiCommand::KeyS, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'T':
             command(UiCommand::Training, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'V':
             if (s_.allowed.resultsChoice) {
-                command(UiCommand::PersonalResults,
-                        {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+                command(UiCommand::KeyV, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
             }
             break;
         default:

@@ -32,6 +32,7 @@
 #include "pennant/ui/lkojin_window.h"
 #include "pennant/ui/lmain_window.h"
 #include "pennant/ui/lsub_window.h"
+#include "pennant/ui/menu_actions.h"
 #include "pennant/ui/settei_window.h"
 #include "players/model/player_file.h"
 #include "players/model/ranking_file.h"
@@ -68,9 +69,11 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         engine_.addListener(*this);
         kit::AddEndOfGameStep(endOfGame_, kit::EndOfGameStage::League, *this);
         // Opened once the key or menu has been handled, so that no dialog runs inside it.
-        window_.provide(UiCommand::NewPennant,
+        for (const ui::MenuAction& a : MenuActions())
+            window_.registerAction(a);
+        window_.provide(kNewPennantEntry,
                         [this] { QTimer::singleShot(0, &window_, [this] { newPennant(); }); });
-        window_.provide(UiCommand::ContinuePennant,
+        window_.provide(kContinuePennantEntry,
                         [this] { QTimer::singleShot(0, &window_, [this] { continuePennant(); }); });
         QObject::connect(&window_, &ui::MainWindow::viewChanged, &window_, [this] { renderMatch(); });
     }

@@ -1,0 +1,23 @@
+// The LAN match part's menu entries. Both follow the match's accepting state, which the part
+// gives them when it runs.
+#pragma once
+
+#include <vector>
+
+#include "ui/menu_action.h"
+
+namespace zephron::network {
+
+inline constexpr char kMatchEntry[] = "mnuTaisen";
+inline constexpr char kAcceptMatchesEntry[] = "mnuTaisenAccept";
+
+// Where this part's entries go and when they can be chosen; the part gives each what it runs.
+inline std::vector<ui::MenuAction> MenuActions() {
+    return {
+        ui::MenuEntry(kMatchEntry, {QStringLiteral("ゲーム")}, QStringLiteral("対戦モード"), 20),
+        ui::MenuEntry(kAcceptMatchesEntry, {QStringLiteral("ゲーム")}, QStringLiteral("対戦を受け付ける"), 21)
+            .isCheckable(),
+    };
+}
+
+}  // namespace zephron::network
