@@ -121,16 +121,16 @@ void GameEngine::characterKey(char c) {
     };
     switch (std::toupper(static_cast<unsigned char>(c))) {
         case 'E':
-            command(UiCommand::KeyE, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyE, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'F':
             command(UiCommand::KeyF, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'H':
-            command(UiCommand::KeyH, {ModeIndividual, ModePennant, ModeOriginalPitcher});
+            command(UiCommand::KeyH, {ModeIndividual, ModeSeries, ModeOriginalPitcher});
             break;
         case 'K':
-            if (isOneOf(mode, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher})) {
+            if (isOneOf(mode, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher})) {
                 setComment(s_.commentOn == 0);
                 runCommand(UiCommand::CommentToggled);
             }
@@ -139,7 +139,7 @@ void GameEngine::characterKey(char c) {
             command(UiCommand::KeyL, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'M':
-            command(UiCommand::Memo, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::Memo, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'O':
             command(UiCommand::KeyO, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
@@ -148,7 +148,7 @@ void GameEngine::characterKey(char c) {
             command(UiCommand::KeyP, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'R':
-            command(UiCommand::KeyR, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyR, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'S':
             if (s_.allowed.saveReplay)
@@ -159,7 +159,7 @@ void GameEngine::characterKey(char c) {
             break;
         case 'V':
             if (s_.allowed.resultsChoice) {
-                command(UiCommand::KeyV, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+                command(UiCommand::KeyV, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             }
             break;
         default:

@@ -69,7 +69,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     steps.add(turns);
     engine.setEndOfGame(&steps);
     ASSERT_TRUE(session.refresh());
-    engine.holdInput(core::InputHold::League);  // the pennant main window is shown
+    engine.holdInput(core::InputHold::Series);  // the pennant main window is shown
 
     sim::GameBot bot(engine, clock, 99);
     int games = 0;
@@ -84,7 +84,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
         turns.follow();
         while (match->currentBatter()) {
             const int batting = *match->currentBatter();
-            ASSERT_EQ(engine.state().gameMode, core::ModePennant);
+            ASSERT_EQ(engine.state().gameMode, core::ModeSeries);
             ASSERT_EQ(engine.state().level, match->currentEntry()->levelValue());
             ASSERT_EQ(engine.currentBatter().code, match->currentEntry()->playerCode);
             for (int ball = 0; ball < 10; ++ball)
@@ -93,7 +93,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
             ++games;
         }
         EXPECT_TRUE(match->ranked());
-        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::League));
+        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::Series));
         session.closeMatch();
     }
     EXPECT_EQ(games, 9);
@@ -101,8 +101,8 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     ASSERT_TRUE(o.over);
     ASSERT_TRUE(o.champion);
     EXPECT_EQ(o.completeMatches, 3);
-    engine.LeavePennant();
-    engine.releaseInput(core::InputHold::League);
+    engine.LeaveSeries();
+    engine.releaseInput(core::InputHold::Series);
     EXPECT_EQ(engine.state().gameMode, core::ModeIndividual);
 
     // 花子 started every game from her handicap of 30.

@@ -9,7 +9,7 @@ PennantTurns::PennantTurns(core::GameEngine& engine, PennantSession& session, Tu
 
 core::NextGame PennantTurns::nextGame() {
     core::NextGame next;
-    next.hold = core::InputHold::League;
+    next.hold = core::InputHold::Series;
     PennantMatch* m = match();
     if (m != nullptr && m->currentEntry())
         next.level = m->currentEntry()->levelValue();
@@ -41,7 +41,7 @@ std::optional<int> PennantTurns::startScore() {
 }
 
 void PennantTurns::ballCounted(const core::BallCounted& ball) {
-    if (ball.mode != core::ModePennant)
+    if (ball.mode != core::ModeSeries)
         return;
     if (PennantMatch* m = match())
         m->ballCounted(ball.score, ball.ballsLeft);

@@ -90,7 +90,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
 
     // The windows follow what the engine reports.
     void ballCounted(const BallCounted& ball) override {
-        if (ball.mode != ModePennant)
+        if (ball.mode != ModeSeries)
             return;
         if (turns_)
             turns_->ballCounted(ball);
@@ -137,8 +137,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     // "最初から": the settings, the file to keep the pennant in, the pennant main window.
     void newPennant() {
         const std::vector<std::string> comments = LoadComments(commentsPath());
-        LeagueSetup model =
-            LeagueSetup::ForNew(ActivePlayers(playerFilePath()), unlockedLevels(), static_cast<int>(comments.size()));
+        LeagueSetup model = LeagueSetup::ForNew(ActivePlayers(playerFilePath()), unlockedLevels(),
+                                                static_cast<int>(comments.size()));
         LegueWindow dialog(
             model, comments, prompter_, [this] { openHelp(LegueWindow::kHelpContext); }, &window_);
         while (dialog.exec() == QDialog::Accepted) {
@@ -192,8 +192,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         turns_ = std::make_unique<PennantTurns>(engine_, *session_, &notices_);
         previousSource_ = engine_.playerSource();
         engine_.setPlayerSource(turns_.get());
-        engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::League);
+        engine_.EnterSeriesTurn(engine_.state().level);
+        engine_.holdInput(InputHold::Series);
 
         LMainWindow::Actions actions;
         actions.nextMatch = [this] { QTimer::singleShot(0, main_, [this] { nextMatch(); }); };
@@ -234,8 +234,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         }
         main_ = nullptr;
         engine_.setPlayerSource(previousSource_);
-        engine_.LeavePennant();
-        engine_.releaseInput(InputHold::League);
+        engine_.LeaveSeries();
+        engine_.releaseInput(InputHold::Series);
         turns_.reset();
         session_.reset();
         showBatter();
@@ -332,7 +332,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
             return;
         notices_.hold();
         match->skip();
-        engine_.EnterPennantTurn(engine_.state().level);
+        engine_.EnterSeriesTurn(engine_.state().level);
         turns_->follow();
         afterTurn();
     }
@@ -347,8 +347,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
             return;
         sub_->hide();
         session_->closeMatch();
-        engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::League);
+        engine_.EnterSeriesTurn(engine_.state().level);
+        engine_.holdInput(InputHold::Series);
         showOverview();
         main_->show();
         main_->raise();

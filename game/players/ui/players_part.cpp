@@ -160,11 +160,11 @@ class PlayersPart final : public PlayerSource, public GameListener {
     RankingWindowHost rankingHost() {
         RankingWindowHost host;
         host.opened = [this] {
-            if (engine_.state().gameMode != ModePennant)
+            if (engine_.state().gameMode != ModeSeries)
                 kept_ = roster_.current();
         };
         host.restorePlayer = [this] {
-            if (engine_.state().gameMode == ModePennant)
+            if (engine_.state().gameMode == ModeSeries)
                 return true;
             if (!restoreKept()) {
                 prompter_.ask({"顔ファイルオープンエラー", "顔ファイルが指定の場所にありません",

@@ -46,7 +46,7 @@ void openPersonalResults(AppParts& parts) {
 void openRestartSettings(AppParts& parts) {
     const GameState& s = parts.engine.state();
     SettingsReadOptions reread;
-    reread.pennantInProgress = s.gameMode == ModePennant || s.savedMode == ModePennant;
+    reread.seriesInProgress = s.gameMode == ModeSeries || s.savedMode == ModeSeries;
     reread.currentPlayerCode = parts.settings.playerCode();
     RestartSettingsModel model(parts.settings);
     RestartWindow window(model, parts.prompter, parts.settings, reread,
