@@ -293,16 +293,17 @@ void MainWindow::store(int key, const std::string& value) {
 void MainWindow::load(const DisplayChoices& choices) {
     engine_.ResetGame();
     engine_.LoadWindow();
-    chooseBallSize(choices.ballSize, false);
-    chooseBallColour(choices.ballColour, false);
-    chooseBackground(choices.background, false);
-    engine_.setUnlockedLevels(choices.unlockedLevels);
-    chooseComment(choices.comment, false);
-    menu_.resultRec->setChecked(choices.recordResults);
-    engine_.setRecordResults(choices.recordResults);
-    menu_.panic->setChecked(choices.panic);
-    engine_.setPanicMode(choices.panic);
-    chooseSound(choices.sound && env_.soundAvailable, false);
+    // The engine takes them the one way stored settings reach it; the menus show the same.
+    DisplayChoices applied = core::Clamped(choices);
+    applied.sound = applied.sound && env_.soundAvailable;
+    core::ApplyChoices(applied, engine_);
+    menu_.ballSize[applied.ballSize]->setChecked(true);
+    menu_.ballColour[applied.ballColour]->setChecked(true);
+    menu_.background[applied.background]->setChecked(true);
+    menu_.komento->setChecked(applied.comment);
+    menu_.resultRec->setChecked(applied.recordResults);
+    menu_.panic->setChecked(applied.panic);
+    menu_.sound[applied.sound ? 0 : 1]->setChecked(true);
     showZoomChoice();
     loaded_ = true;
     syncView();

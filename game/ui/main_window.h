@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/game_engine.h"
+#include "core/settings_engine.h"
 #include "ui/key_repeat_filter.h"
 #include "ui/main_menu.h"
 #include "ui/memo_window.h"
@@ -27,17 +28,7 @@ class AboutWindow;
 class TrayPanic;
 
 // The display and option choices the window applies when it loads (from the settings file).
-struct DisplayChoices {
-    int ballSize = 1;
-    int ballColour = 1;
-    int background = 1;
-    bool comment = false;
-    bool sound = false;
-    bool recordResults = false;
-    bool panic = true;
-    std::array<bool, 11> unlockedLevels{false, true,  true,  true,  true, true,
-                                        false, false, false, false, false};
-};
+using DisplayChoices = core::StoredChoices;
 
 // Where the window finds what the parts around it provide.
 struct WindowEnvironment {
