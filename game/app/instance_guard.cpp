@@ -5,11 +5,17 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/file_lock.h"
+
 namespace zephron::app {
 
 LockFileInstanceGuard::LockFileInstanceGuard(const QString& folder) : folder_(folder) {
-    QString path = QDir(folder).absoluteFilePath("zephron.lock");
-    if (!QFileInfo(folder).isWritable()) {
+    // Kept with the data files' locks in the hidden lock folder, out of the player's sight.
+    QString path =
+        QString::fromStdString(core::LockPathFor(QDir(folder).absoluteFilePath("zephron").toStdString()));
+    if (QFileInfo(folder).isWritable()) {
+        core::MakeLockFolder(path.toStdString());  // a failure is told when the lock is taken
+    } else {
         // One lock per program folder, kept where this user can write.
         const QByteArray key =
             QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
@@ -25,8 +31,16 @@ LockFileInstanceGuard::LockFileInstanceGuard(const QString& folder) : folder_(fo
 
 bool LockFileInstanceGuard::acquire() {
     reason_.clear();
-    if (lock_->isLocked() || lock_->tryLock(0))
+    if (lock_->isLocked())
         return true;
+    if (lock_->tryLock(0)) {
+        // Earlier versions kept the lock in the folder itself: a stale one left there goes.
+        QLockFile old(QDir(folder_).absoluteFilePath("zephron.lock"));
+        old.setStaleLockTime(0);
+        if (old.tryLock(0))
+            old.unlock();
+        return true;
+    }
     // Only a lock that another running game holds means "already running".
     if (lock_->error() == QLockFile::LockFailedError)
         return false;

@@ -13,8 +13,8 @@ namespace zephron::app {
 
 class LockFileInstanceGuard final : public core::InstanceGuard {
   public:
-    // The lock is "zephron.lock" in `folder`, or in the per-user runtime folder when `folder`
-    // cannot hold it. A lock left by a crashed run is taken over.
+    // The lock is "zephron.lock" in the hidden lock folder ".zephron-locks" of `folder`, or in
+    // the per-user runtime folder when `folder` cannot hold it. A lock left by a crashed run is taken over.
     explicit LockFileInstanceGuard(const QString& folder);
     bool acquire() override;
     std::string failureReason() const override { return reason_; }

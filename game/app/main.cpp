@@ -1,7 +1,8 @@
 // zephron: the game. Start-up, the engine wired to the Qt shell, and the main window.
 //   --self-check       run the two pitch self-checks, print what they report and end
 //   --screenshot FILE  save a picture of the main window when it closes (for review)
-//   --exit-report      print the title and the status bar panels when the window closes
+//   --exit-report      print the title, the status bar panels and whether the face shows when
+//                      the window closes
 //   --test-report FILE write the windows, their controls' places and the panels as they change
 //                      into FILE, for the scripts that drive the program (app/test_report.h)
 //   --diagnose         print how the tick is scheduled on this machine and end
@@ -130,7 +131,7 @@ int main(int argc, char* argv[]) {
                                   "A ranking (.RNK, .RK2) or replay (.RPY) file for the sibling tools.");
     const QCommandLineOption selfCheck("self-check", "Run the pitch self-checks and print their findings.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window at close.", "file");
-    const QCommandLineOption exitReport("exit-report", "Print the title and status panels at close.");
+    const QCommandLineOption exitReport("exit-report", "Print the title, status panels and face at close.");
     const QCommandLineOption diagnose("diagnose", "Print how the tick is scheduled on this machine.");
     const QCommandLineOption testReport("test-report",
                                         "Write the windows and panels into a file for test scripts.", "file");
@@ -216,6 +217,8 @@ int main(int argc, char* argv[]) {
             std::printf("title: %s\n", window.windowTitle().toUtf8().constData());
             for (int i = 1; i <= 5; ++i)
                 std::printf("panel%d: %s\n", i, window.panel(i)->text().toUtf8().constData());
+            const auto* face = window.findChild<QLabel*>(QStringLiteral("imgFace"));
+            std::printf("face: %s\n", face && !face->pixmap().isNull() ? "shown" : "none");
             std::fflush(stdout);
         }
         ShutDown(settings, engine.currentBatter().code);

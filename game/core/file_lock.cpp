@@ -34,10 +34,7 @@ std::string LockPathFor(const std::string& dataPath) {
     return std::string(text.begin(), text.end());
 }
 
-namespace {
-
-// Makes the lock folder when it is missing; true when a real folder (not a link) is there.
-bool makeLockFolder(const std::string& lockPath) {
+bool MakeLockFolder(const std::string& lockPath) {
     const std::filesystem::path folder = pathFromUtf8(lockPath).parent_path();
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
@@ -52,13 +49,11 @@ bool makeLockFolder(const std::string& lockPath) {
     return true;
 }
 
-}  // namespace
-
 #ifndef _WIN32
 
 DataFileLock::DataFileLock(const std::string& dataPath, int waitMilliseconds) {
     const std::string path = LockPathFor(dataPath);
-    if (!makeLockFolder(path))
+    if (!MakeLockFolder(path))
         return;  // status_ stays Failed
     // Never through a link, never blocking on a FIFO; an existing file is kept as it is.
     const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -96,7 +91,7 @@ DataFileLock::~DataFileLock() {
 #else
 
 DataFileLock::DataFileLock(const std::string& dataPath, int waitMilliseconds) {
-    if (!makeLockFolder(LockPathFor(dataPath)))
+    if (!MakeLockFolder(LockPathFor(dataPath)))
         return;
     const std::wstring path = pathFromUtf8(LockPathFor(dataPath)).wstring();
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,

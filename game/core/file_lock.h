@@ -39,5 +39,8 @@ class DataFileLock {
 constexpr const char* kLockFolderName = ".zephron-locks";
 // The lock file of `dataPath`: FOLDER/.zephron-locks/NAME.lock.
 std::string LockPathFor(const std::string& dataPath);
+// Makes the folder of `lockPath` when it is missing (hidden on Windows); true when a real folder
+// (not a link) is there.
+bool MakeLockFolder(const std::string& lockPath);
 
 }  // namespace zephron::core

@@ -281,4 +281,22 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
     return result;
 }
 
+Message PathTooLongMessage(const std::string& path) {
+    return {"ファイル指定エラー",
+            "このファイルのパスは長すぎて記録できません。\n"
+            "プログラムフォルダーの中か、もっと短いパスのファイルを選んでください。\n" +
+                path,
+            MessageIcon::Warning, MessageButtons::Ok};
+}
+
+std::optional<std::string> AskStorablePath(const Settings& settings, int key, Prompter& prompter,
+                                           const std::function<std::optional<std::string>()>& ask) {
+    while (true) {
+        std::optional<std::string> chosen = ask();
+        if (!chosen || settings.canStore(key, *chosen))
+            return chosen;
+        prompter.ask(PathTooLongMessage(*chosen));
+    }
+}
+
 }  // namespace zephron::core

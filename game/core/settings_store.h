@@ -13,11 +13,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ports.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
 #include "core/simulate.h"
@@ -145,5 +147,12 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
 // The leading decimal number of a setting's text (leading blanks and a sign allowed); 0 when
 // there is none. Values beyond the int range are clamped.
 int SettingNumber(std::string_view text);
+
+// "ファイル指定エラー": a chosen file whose path its settings record cannot hold.
+Message PathTooLongMessage(const std::string& path);
+// The point of choosing a file whose path setting `key` remembers: asks through `ask` (nullopt:
+// cancelled) until the chosen path can be stored, telling the player about each one that cannot.
+std::optional<std::string> AskStorablePath(const Settings& settings, int key, Prompter& prompter,
+                                           const std::function<std::optional<std::string>()>& ask);
 
 }  // namespace zephron::core

@@ -166,7 +166,12 @@ std::optional<LevelList> SqliteRankingStore::levelPage(int level, int offset, in
     for (; step == SQLITE_ROW; step = q.step())
         list.rows.push_back(entryAt(q));
     list.entries = entriesOf(level);
-    exec("COMMIT");
+    // A read transaction left open would keep this resident process on an old snapshot and
+    // hold off its next write.
+    if (!exec("COMMIT")) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
     if (step != SQLITE_DONE)
         return std::nullopt;
     return list;

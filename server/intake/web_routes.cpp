@@ -7,6 +7,8 @@
 #include "page_names.h"
 #include "player_page.h"
 
+#include <limits>
+
 namespace zephron::server {
 namespace {
 
@@ -27,6 +29,9 @@ WebAnswer notFound() {
 WebAnswer sitePage(RankingStore& store, const PageName& page) {
     switch (page.kind) {
         case PageName::Kind::Level: {
+            // No level has that many pages; the first row's offset would not fit an int.
+            if (page.page > std::numeric_limits<int>::max() / kRowsPerPage)
+                return notFound();
             const auto list = store.levelPage(page.level, (page.page - 1) * kRowsPerPage, kRowsPerPage);
             if (!list)
                 return refusedWith(503, Refusal::Unavailable);

@@ -205,6 +205,14 @@ bool LinuxHost::AcquireSingleInstance() {
         close(file);
         return false;
     }
+    // The run before may have removed the file between our open and our lock: then the lock
+    // is on a file nobody else meets, and the path's new file is the one to hold.
+    struct stat atPath {};
+    if (fstat(file, &info) != 0 || stat(path.c_str(), &atPath) != 0 || atPath.st_ino != info.st_ino ||
+        atPath.st_dev != info.st_dev) {
+        close(file);
+        return AcquireSingleInstance();
+    }
     lockFile_ = file;
     lockPath_ = path;
     return true;

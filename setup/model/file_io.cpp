@@ -24,7 +24,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "setup/model/text_util.h"
 
+#include <map>
 #include <unordered_map>
 
 namespace zephron::setup {
@@ -44,8 +45,9 @@ RestoreTable ReadRestoreTable(const ProfileFile& previousLog) {
 void WriteLogList(ProfileFile& log, const std::string& section, const std::string& keyStem,
                   const std::vector<std::string>& entries, bool keepShared) {
     // The numbered values as slots (slot i is key number i + 1), with an index from a path
-    // (cut at its first ",", capitals) to its first slot: one pass, however long the list.
-    std::vector<std::string> slots;
+    // (cut at its first ",", capitals) to its first slot: one pass, however long the list. Only
+    // the filled slots are held, so a damaged log's key number (File999999999) costs nothing.
+    std::map<std::size_t, std::string> slots;
     const std::string stem = ToUpperAscii(keyStem);
     for (const auto& [key, value] : log.Values(section)) {
         const std::string upper = ToUpperAscii(key);
@@ -55,22 +57,21 @@ void WriteLogList(ProfileFile& log, const std::string& section, const std::strin
             continue;
         }
         const std::size_t number = std::stoul(upper.substr(stem.size()));
-        if (slots.size() < number) {
-            slots.resize(number);
-        }
-        if (slots[number - 1].empty()) {
-            slots[number - 1] = value;
+        if (!value.empty()) {
+            slots.try_emplace(number - 1, value);
         }
     }
     std::unordered_map<std::string, std::size_t> slotOf;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!slots[i].empty()) {
-            slotOf.emplace(ToUpperAscii(CutAt(slots[i], ',')), i);
-        }
+    for (const auto& [slot, value] : slots) {
+        slotOf.emplace(ToUpperAscii(CutAt(value, ',')), slot);
     }
+    const auto filled = [&](std::size_t slot) {
+        const auto at = slots.find(slot);
+        return at != slots.end() && !at->second.empty();
+    };
     std::size_t firstEmpty = 0;
     const auto skipFilled = [&] {
-        while (firstEmpty < slots.size() && !slots[firstEmpty].empty()) {
+        while (filled(firstEmpty)) {
             ++firstEmpty;
         }
     };
@@ -87,21 +88,19 @@ void WriteLogList(ProfileFile& log, const std::string& section, const std::strin
         const auto found = slotOf.find(path);
         const std::size_t slot =
             found != slotOf.end() && found->second < firstEmpty ? found->second : firstEmpty;
-        if (slot == slots.size()) {
-            slots.emplace_back();
-        }
+        std::string& current = slots[slot];
         std::string value = entry;
-        if (keepShared && options(slots[slot]).find("/S") != std::string::npos &&
+        if (keepShared && options(current).find("/S") != std::string::npos &&
             options(value).find("/S") == std::string::npos) {
             value += value.find(",/") == std::string::npos ? ",/S" : "/S";
         }
-        if (slots[slot].empty()) {
+        if (current.empty()) {
             const auto [at, added] = slotOf.emplace(path, slot);
             if (!added && slot < at->second) {
                 at->second = slot;
             }
         }
-        slots[slot] = value;
+        current = value;
         written.push_back(slot);
         skipFilled();
     }

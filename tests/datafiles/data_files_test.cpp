@@ -3,6 +3,7 @@
 // file-location dialog or a shared folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,7 +162,13 @@ TEST_F(DataFiles, TwoWritersKilledAtRandomNeverLoseTheRoster) {
             }
             ::close(pipes[c][1]);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 40));
+        // Each writer is killed at a random moment after it has saved at least once this round:
+        // a busy machine that is slow to run them only makes the round longer.
+        for (int c = 0; c < 2; ++c) {
+            pollfd first{pipes[c][0], POLLIN, 0};
+            ASSERT_EQ(::poll(&first, 1, 120000), 1) << "writer " << c << " saved nothing in round " << round;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
         for (int c = 0; c < 2; ++c) {
             ::kill(children[c], SIGKILL);
             ::waitpid(children[c], nullptr, 0);

@@ -24,55 +24,55 @@ namespace fs = std::filesystem;
 using namespace zephron;
 using zephron::testing::onPath;
 
-// Arguments: home, program, picture grabber, output folder, phase. Without a window manager the
-// windows keep the places Qt gives them; the panel's picture is clicked by its position, the
-// rest is done with the keyboard.
+// Arguments: home, program, picture grabber, output folder, phase. The program's test report says
+// when its windows are up and where their controls are; the script waits for those lines.
 constexpr const char* kScript = R"SCRIPT(set -u
 unset ZEPHRON_NOTICES
 export ZEPHRON_HOME="$1" QT_QPA_PLATFORM=xcb BROWSER="$1/browser.sh"
-home="$1"; grab="$3"; out="$4"; phase="$5"
+home="$1"; grab="$3"; out="$4"; phase="$5"; report="$1/report-$5.txt"
 # Where xdg-utils is installed the program opens addresses through xdg-open, which would hand
 # them to the desktop's own browser: this one hands them to the test's.
 mkdir -p "$home/bin"
 printf '#!/bin/sh\nexec "$BROWSER" "$@"\n' >"$home/bin/xdg-open"; chmod +x "$home/bin/xdg-open"
 export PATH="$home/bin:$PATH"
-"$2" >"$home/stdout.txt" 2>"$home/stderr.txt" &
+"$2" --test-report "$report" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
 find() { await_window 60 --name "$1"; }
-p=$(find '^お知らせ$'); [ -n "$p" ] || fail "no notices panel"
-sleep 0.5; "$grab" "$out/internet-notices-$phase.png"
+await_shown 60 frmInfomation || fail "no notices panel"
+"$grab" "$out/internet-notices-$phase.png"
 if [ "$phase" = served ]; then
-  xdotool mousemove --window "$p" 160 95 click 1; sleep 1.5
+  click pctKoukoku_0 frmInfomation || fail "no picture on the panel"
+  await_file 30 "$home/browser.log" "http://127.0.0.1:9/shop" || fail "the picture opened nothing"
+else
+  click chkSkip frmInfomation || fail "no box on the panel"
 fi
-sleep 3.5
-xdotool windowfocus --sync "$p"
-[ "$phase" = defaults ] && xdotool key space
-xdotool key Tab space; sleep 0.5
-window_shown --name '^お知らせ$' && fail "the panel did not close"
+# The panel can be closed once it has been shown for a while: the button wakes then.
+click cmdClose frmInfomation || fail "the panel cannot be closed"
+await_hidden 30 frmInfomation || fail "the panel did not close"
 if [ "$phase" = served ]; then
-  w=$(find 'ザルバト'); xdotool windowfocus --sync "$w"; sleep 0.3
-  # Return readies and throws each ball, left alone, until the rank-in dialog comes; a busy
-  # machine plays the ten balls slower, so the loop is bounded by time, not by a count.
-  deadline=$((SECONDS + 240))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    xdotool key Return; sleep 0.35
-    window_shown --name 'ランクイン' && break
-  done
-  r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
-  xdotool windowfocus --sync "$r"; xdotool key Tab space
-  n=$(find '^インターネットランキングに応募する$'); [ -n "$n" ] || fail "no submission window"
-  xdotool windowfocus --sync "$n"; xdotool key Tab; xdotool type --delay 40 'Nice,game'
-  sleep 0.3; "$grab" "$out/internet-submission.png"
-  xdotool key Tab Tab space
+  w=$(find 'ザルバト Ver'); xdotool windowfocus --sync "$w"
+  for i in $(seq 1 9); do play_ball || fail "ball $i was not counted"; done
+  mark=$(report_lines)
+  throw_ball || fail "the last ball was not thrown"
+  await_shown 60 frmRankin "$mark" || fail "no rank-in dialog"
+  click cmdNetRanking frmRankin || fail "no submission button"
+  await_shown 30 frmNetRanking || fail "no submission window"
+  click txtMemo frmNetRanking || fail "no comment box"
+  xdotool type --delay 40 'Nice,game'
+  "$grab" "$out/internet-submission.png"
+  click cmdMailSend frmNetRanking || fail "no send button"
   m=$(find '^ランキングに応募しました$'); [ -n "$m" ] || fail "no message after sending"
-  sleep 0.3; "$grab" "$out/internet-submitted.png"
-  xdotool key Return; sleep 0.5
-  xdotool windowfocus --sync "$r"; xdotool key Tab space
-  k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window after the game"
-  xdotool key Escape
-  k=$(find '^歴代ランキング - '); [ -n "$k" ] || fail "no all-time ranking window"
-  xdotool key Escape; sleep 0.5
+  "$grab" "$out/internet-submitted.png"
+  xdotool windowfocus --sync "$m"; mark=$(report_lines); xdotool key Return
+  await_hidden 30 frmNetRanking "$mark" || fail "the submission window stays"
+  mark=$(report_lines)
+  click cmdOK frmRankin || fail "no OK on the rank-in dialog"
+  await_report 30 '^shown	frmRank	ランキング - ' "$mark" >/dev/null || fail "no ranking window after the game"
+  mark=$(report_lines); xdotool key Escape
+  await_report 30 '^shown	frmRank	歴代ランキング - ' "$mark" >/dev/null || fail "no all-time ranking window"
+  mark=$(report_lines); xdotool key Escape
+  await_hidden 30 frmRank "$mark" || fail "the all-time ranking window stays"
 fi
 kill -TERM $pid
 wait $pid

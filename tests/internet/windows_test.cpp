@@ -84,7 +84,7 @@ class NetRankingWindowTest : public ::testing::Test {
     NetRankingWindow* open(const core::ReplayRecord& replay, const std::string& userId) {
         auto flow = std::make_unique<NetRankingFlow>(replay, userId, folder.path(), "http://127.0.0.1:9/",
                                                      prompter, browser, random);
-        window = std::make_unique<NetRankingWindow>(std::move(flow), transfer, AtOnce(), QString());
+        window = std::make_unique<NetRankingWindow>(std::move(flow), transfer, kit::AtOnce(), QString());
         return window.get();
     }
 

@@ -15,6 +15,7 @@
 #include "loopback.h"
 #include "network/ui/match_station.h"
 #include "network/ui/network_part.h"
+#include "records_ui/modal_script.h"
 #include "support/temp_folder.h"
 #include "ui/app_parts.h"
 #include "ui/main_window.h"
@@ -173,6 +174,21 @@ TEST_F(WiredNetwork, TheAcceptEntryStoresTheSettingAndGatesTheMatchEntry) {
     ASSERT_TRUE(WaitFor([&] { return open("frmTsushin") != nullptr; }));
     EXPECT_EQ(open("frmTsushin")->windowTitle(), QStringLiteral("対戦相手を決める"));
     open("frmTsushin")->close();
+}
+
+// The accept choice that cannot be stored is told, and the choice still takes effect for this run.
+TEST_F(WiredNetwork, AnAcceptChoiceThatCannotBeStoredIsTold) {
+    // A folder in the settings file's place: nothing can be written there.
+    std::filesystem::remove(settings->path());
+    std::filesystem::create_directory(settings->path());
+    zephron::testing::ModalScript script;
+    std::string seen;
+    script.then(zephron::testing::ModalScript::answer(&seen, QMessageBox::Ok));
+    window->action("mnuTaisenAccept")->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(seen, "対戦受付|対戦受付の設定を保存できませんでした\n次回の起動時は前の設定のままになります");
+    EXPECT_FALSE(window->action("mnuTaisenAccept")->isChecked());
+    std::filesystem::remove(settings->path());
 }
 
 }  // namespace

@@ -22,95 +22,97 @@ namespace fs = std::filesystem;
 
 using zephron::testing::onPath;
 
-// Arguments: home, program, window grabber, picture folder. Without a window manager the windows
-// keep the places Qt gives them, so menus and buttons are clicked by their position.
-constexpr const char* kScript = R"(set -u
+// Arguments: home, program, window grabber, picture folder. The program's test report says when
+// its windows are up and where their controls and menu entries are; the script waits for those
+// lines and clicks the controls by their object names.
+constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
 export QT_QPA_PLATFORM=xcb
-home="$1"; grab="$3"; shots="$4"
-"$2" --exit-report >"$home/stdout.txt" 2>"$home/stderr.txt" &
+home="$1"; grab="$3"; shots="$4"; report="$1/report.txt"
+"$2" --exit-report --test-report "$report" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
 find() { await_window "${2:-60}" --name "$1"; }
-# Answers the window named $1 with key $2 (Return by default).
+# Answers the window titled $1 with key $2 (Return by default) and waits for it to go.
 answer() {
-  local id; id=$(find "$1" "${3:-60}"); [ -n "$id" ] || fail "no window $1"
-  xdotool windowfocus --sync "$id"; xdotool key "${2:-Return}"; sleep 1
+  local id deadline=$((SECONDS + 60))
+  id=$(find "$1"); [ -n "$id" ] || fail "no window $1"
+  xdotool windowfocus --sync "$id"; xdotool key "${2:-Return}"
+  while xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$id"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "window $1 stayed"
+    sleep 0.1
+  done
 }
 shot() { "$grab" "$1" "$shots/$2.png" 2>/dev/null || fail "no picture $2"; }
-gone() {
-  for i in $(seq 300); do
-    window_shown --name "$1" || return 0
-    sleep 0.2
-  done
-  fail "window $1 stayed"
-}
-size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
-# Clicks button $2 of $3 equal buttons along the bottom of window $1.
-bottom() { read -r wd ht < <(size "$1"); xdotool mousemove --window "$1" $(( wd * (2 * $2 + 1) / (2 * $3) )) $(( ht - 22 )) click 1; }
+# Plays N balls of a game in the main window; the last one of the game (LAST=1) ends it, so its
+# count is not waited for.
 balls() {
-  xdotool windowfocus --sync "$w"; sleep 0.3
+  xdotool windowfocus --sync "$w"
   for i in $(seq "$1"); do
-    xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space; sleep 3
+    if [ "$i" = "$1" ] && [ "${2:-0}" = 1 ]; then throw_ball || fail "ball $i not thrown"
+    else play_ball || fail "ball $i not counted"; fi
   done
 }
 ranked() { answer 'ランクイン'; answer '^ランキング - ' Escape; answer '^歴代ランキング - ' Escape; }
 
 w=$(find 'ザルバト'); [ -n "$w" ] || fail "no main window"
-xdotool windowfocus --sync "$w"; sleep 0.5
-xdotool mousemove --window "$w" 80 7 click 1; sleep 0.7
-xdotool mousemove 120 70 click 1; sleep 0.7
-xdotool mousemove 313 71 click 1
-l=$(find 'ペナントモード設定'); [ -n "$l" ] || fail "no settings window"
-sleep 0.5
-xdotool mousemove --window "$l" 50 46 click 1; sleep 0.3
-xdotool mousemove --window "$l" 50 60 click 1; sleep 0.3
-shot "$l" pennant-settings
-read -r wd ht < <(size "$l"); xdotool mousemove --window "$l" $(( wd - 224 )) $(( ht - 22 )) click 1
+click mnuGame frmmain || fail "no game menu"
+click mnuPennant mnuGame || fail "no pennant entry"
+click mnuPennant_New mnuPennant || fail "no new pennant entry"
+await_shown 60 frmLegue || fail "no settings window"
+click lstPlayer:0 frmLegue || fail "no first player"
+click lstPlayer:1 frmLegue || fail "no second player"
+shot "$(find 'ペナントモード設定')" pennant-settings
+click cmdOK frmLegue || fail "no OK"
 answer 'ペナントデータの保存'
-m=$(find 'ペナントモード メインウィンドウ'); [ -n "$m" ] || fail "no pennant main window"
-sleep 0.5; shot "$m" pennant-main-start
-bottom "$m" 0 7
+await_shown 60 frmLMain || fail "no pennant main window"
+m=$(find 'ペナントモード メインウィンドウ'); shot "$m" pennant-main-start
+click cmdNext frmLMain || fail "no start button"
 s=$(find '打順・レベルの設定'); [ -n "$s" ] || fail "no lottery window"
-# The reel spins once the opening has run; "短縮" shows the level at once and the window closes.
+# The reel spins once the opening has run: "短縮" wakes then and shows the level at once.
 r=$(find 'レベルを決めます'); [ -n "$r" ] || fail "no reel window"
-sleep 4.5; shot "$r" pennant-reel-spin
-xdotool mousemove --window "$r" 180 156 click 1
-sleep 1.5; shot "$r" pennant-reel-decided
-gone 'レベルを決めます'
-sleep 0.5; shot "$s" pennant-lottery
-xdotool windowfocus --sync "$s"; xdotool key Return
+await_ready cmdShort frmP_Settei_Action >/dev/null || fail "the reel does not spin"
+shot "$r" pennant-reel-spin
+mark=$(report_lines)
+click cmdShort frmP_Settei_Action || fail "no short button"
+await_report 30 '^widget	frmP_Settei_Action	[^	]*	cmdShort	.*	0$' "$mark" >/dev/null || fail "the reel did not stop"
+shot "$r" pennant-reel-decided
+await_hidden 60 frmP_Settei_Action "$mark" || fail "the reel window stayed"
+shot "$s" pennant-lottery
+click cmdPlayBall frmP_Settei || fail "no play ball button"
 answer '^ペナントモード$'
-balls 10; ranked
+balls 10 1; ranked
 answer '^ペナントモード$'
 sub=$(find 'ペナントモードサブウィンドウ'); [ -n "$sub" ] || fail "no match window"
-balls 6; sleep 0.5
+balls 6
 shot "$sub" pennant-match-live; shot "$w" pennant-game
-balls 4; ranked
+balls 4 1; ranked
 answer '^ペナントモード$'
 answer '^第1試合終了$'
-sleep 0.5; shot "$sub" pennant-match-over
-read -r wd ht < <(size "$sub"); xdotool mousemove --window "$sub" $(( wd * 3 / 4 )) $(( ht - 20 )) click 1
+shot "$sub" pennant-match-over
+click cmdMain frmLSub || fail "no way back to the main window"
 answer 'ペナント終了'
-sleep 0.5; shot "$m" pennant-standings
-bottom "$m" 1 6
+shot "$m" pennant-standings
+click cmdResults frmLMain || fail "no results button"
 e=$(find '^試合結果の表示$'); [ -n "$e" ] || fail "no results list"
+# A line is chosen with the keyboard, as "第1試合を見る" wakes only for a chosen line.
 xdotool windowfocus --sync "$e"; xdotool key space
 shot "$e" pennant-results
-xdotool key Return
+click cmdStart frmEndGame || fail "no line chosen"
 k=$(find '^試合結果$'); [ -n "$k" ] || fail "no match result"
-sleep 0.5; shot "$k" pennant-match-result
-xdotool windowfocus --sync "$k"; xdotool key Return; sleep 1
+shot "$k" pennant-match-result
+answer '^試合結果$'
 answer '^試合結果の表示$' Escape
-bottom "$m" 2 6
+click cmdKojin frmLMain || fail "no per-player button"
 p=$(find '個人データの表示'); [ -n "$p" ] || fail "no per-player figures"
-sleep 0.5; shot "$p" pennant-player-figures
+shot "$p" pennant-player-figures
 answer '個人データの表示' Escape
-bottom "$m" 5 6
-sleep 1
+mark=$(report_lines)
+click cmdEnd frmLMain || fail "no end button"
+await_hidden 60 frmLMain "$mark" || fail "the pennant main window stayed"
 kill -TERM $pid
 wait $pid
-)";
+)SH";
 
 TEST(PennantProgramRun, TwoPlayersPlayAPennantFromTheMenuToItsChampion) {
     if (!onPath("xvfb-run") || !onPath("xdotool"))

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <map>
+#include <mutex>
 
 #include "core/sjis.h"
 #include "pitcher_files.h"
@@ -37,6 +41,38 @@ class OneFileServer final : public internet::FileTransfer {
     }
     bool FtpUpload(const std::string&, const std::string&) override { return true; }
     std::map<std::string, std::string> files;
+};
+
+// A server that answers a download only when the test lets one through (or, should the window
+// wait for it on its own thread, after a while, so that such a fault fails instead of hanging).
+class GatedServer final : public internet::FileTransfer {
+  public:
+    bool FtpDownload(const std::string& remote, const std::string& local) override {
+        std::unique_lock lock(mutex_);
+        opened_.wait_for(lock, std::chrono::seconds(10), [this] { return passes_ > 0; });
+        if (passes_ > 0)
+            --passes_;
+        lock.unlock();
+        const bool answered = server_.FtpDownload(remote, local);
+        ++finished;
+        return answered;
+    }
+    bool FtpUpload(const std::string&, const std::string&) override { return true; }
+    void letOneThrough() {
+        {
+            const std::lock_guard lock(mutex_);
+            ++passes_;
+        }
+        opened_.notify_all();
+    }
+    std::map<std::string, std::string>& files() { return server_.files; }
+    std::atomic<int> finished{0};
+
+  private:
+    OneFileServer server_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    int passes_ = 0;
 };
 
 }  // namespace
@@ -95,13 +131,13 @@ TEST(PitcherListWindow, ShowsTheRowsAndPlaysTheChosenPitcher) {
     const core::Bytes pit = EncodePitcherRecord(OneKindPitcher(2, 0, 0, "速球王"));
     server.files["/zephron/pitfile/fast.PIT"] = std::string(pit.begin(), pit.end());
     core::RecordingPrompter prompter;
-    PitcherListFlow flow(server, prompter, folder.path.string());
+    auto flow = std::make_shared<PitcherListFlow>(server, prompter, folder.path.string());
     auto* notice = new InternetNotice;
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->showNow();
     QPointer<InternetNotice> noticeAlive(notice);
     std::string played;
-    PitcherListWindow window(flow, notice, QString(),
+    PitcherListWindow window(flow, kit::AtOnce(), notice, QString(),
                              [&](const LoadedPitcher& p) { played = p.record.trimmedName(); });
     ASSERT_EQ(window.list()->count(), 3);
     EXPECT_EQ(window.list()->item(2)->text(), QStringLiteral("1   |速球王|作者|速い"));
@@ -114,4 +150,54 @@ TEST(PitcherListWindow, ShowsTheRowsAndPlaysTheChosenPitcher) {
     window.downloadButton()->click();
     EXPECT_EQ(played, "速球王");
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// The list and the pitcher file are fetched away from the window thread: while the server is
+// waited for, the window is up and answers, and a window closed meanwhile takes nothing after.
+TEST(PitcherListWindow, TransfersLeaveTheWindowThreadFree) {
+    TempFolder folder("listwait");
+    GatedServer server;
+    server.files()["/zephron/pitfile/op.dat"] = core::sjis::fromUtf8("1,作者,速球王,速い,fast.PIT\n");
+    const core::Bytes pit = EncodePitcherRecord(OneKindPitcher(2, 0, 0, "速球王"));
+    server.files()["/zephron/pitfile/fast.PIT"] = std::string(pit.begin(), pit.end());
+    core::RecordingPrompter prompter;
+    auto flow = std::make_shared<PitcherListFlow>(server, prompter, folder.path.string());
+    QObject context;
+    // The game's runner, counting the ends it hands back to the window thread.
+    int ended = 0;
+    const kit::WorkRunner run = [&ended, offThread = kit::OffWindowThread(&context)](
+                                    std::function<void()> work, std::function<void()> done) {
+        offThread(std::move(work), [&ended, done = std::move(done)] {
+            done();
+            ++ended;
+        });
+    };
+    std::string played;
+    PitcherListWindow window(flow, run, nullptr, QString(),
+                             [&](const LoadedPitcher& p) { played = p.record.trimmedName(); });
+    EXPECT_EQ(server.finished, 0) << "the window was made while the list was still on its way";
+    EXPECT_EQ(window.list()->count(), 0);
+    EXPECT_FALSE(window.downloadButton()->isEnabled());
+    server.letOneThrough();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 10000));
+    EXPECT_EQ(window.list()->count(), 3);
+    EXPECT_TRUE(window.downloadButton()->isEnabled());
+
+    window.list()->setCurrentRow(2);
+    window.downloadButton()->click();
+    EXPECT_EQ(server.finished, 1) << "the click returned while the pitcher file was on its way";
+    EXPECT_FALSE(window.downloadButton()->isEnabled());
+    server.letOneThrough();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }, 10000));
+    EXPECT_EQ(played, "速球王");
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+
+    // Closed before the list came: the list's end finds no window and shows nothing.
+    auto* early = new PitcherListWindow(flow, run, nullptr, QString(), nullptr);
+    early->cancelButton()->click();
+    delete early;
+    const auto messages = prompter.shown.size();
+    server.letOneThrough();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 3; }, 10000));
+    EXPECT_EQ(prompter.shown.size(), messages);
 }

@@ -122,6 +122,29 @@ TEST(PlayerFile, HandicapsAreWrittenIntoTheSlotsOfTheirCodes) {
                       playerSlot(' ', 3, kHanakoSjis, "h.jpg", 250)}));
 }
 
+// A damaged length can make a slot's decoded record longer than the slot; writing a handicap must
+// neither spill past the slot (the last one ends the file image) nor rewrite the other bytes.
+TEST(PlayerFile, AHandicapIsWrittenInPlaceAndADamagedSlotIsLeftAlone) {
+    TempFolder folder;
+    const std::string path = folder.file("PLAYER.DAT");
+    std::vector<Bytes> slots{playerSlot(' ', 1, kVisitorSjis, "", 0)};
+    // Slot 2's name is not valid Shift-JIS: its bytes must survive as they are.
+    slots.push_back(playerSlot(' ', 2, std::string("\x81\x20\xff\xfe", 4), "", 5));
+    for (int slot = 3; slot <= 30; ++slot)
+        slots.push_back(playerSlot('*', 1, kVisitorSjis, "", 0));
+    Bytes damaged(128, 'A');  // a free last slot whose name length runs far past the slot
+    damaged[0] = '*';
+    damaged[3] = 0x00;
+    damaged[4] = 0x7f;
+    slots.back() = damaged;
+    const Bytes before = concat(slots);
+    writeAll(path, before);
+
+    ASSERT_TRUE(SetPlayerHandicaps(path, {{30, 100}, {2, 40}}));
+    slots[1] = playerSlot(' ', 2, std::string("\x81\x20\xff\xfe", 4), "", 40);
+    EXPECT_EQ(readAll(path), concat(slots));
+}
+
 class PlayerRosterTest : public PlayersTest {
   protected:
     PlayerRoster roster{settings, prompter, fileSet};

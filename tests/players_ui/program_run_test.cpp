@@ -19,55 +19,51 @@ namespace fs = std::filesystem;
 
 using zephron::testing::onPath;
 
-// Arguments: home, program, picture grabber, output folder. Without a window manager the
-// windows keep the places Qt gives them, so the buttons are clicked by their position: the
-// replay column's from the window's right edge, as the table beside it may grow.
+// Arguments: home, program, picture grabber, output folder. The program's test report says when
+// its windows are up and where their controls are; the script waits for those lines.
 constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
-export QT_QPA_PLATFORM=xcb
-home="$1"; grab="$3"; out="$4"
-"$2" --exit-report >"$home/stdout.txt" 2>"$home/stderr.txt" &
+export QT_QPA_PLATFORM=xcb ZEPHRON_NOTICES=off
+home="$1"; grab="$3"; out="$4"; report="$1/report.txt"
+"$2" --exit-report --test-report "$report" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
 find() { await_window 60 --name "$1"; }
-w=$(find 'ザルバト'); [ -n "$w" ] || fail "no main window"
-xdotool windowfocus --sync "$w"; sleep 0.5
-# Ready, pitch and swing until the game is over; a key the game is not ready for is ignored,
-# so a slow machine only takes more rounds. "ランクイン！" comes one to two seconds after the
-# last swing, depending on how the ball ended: it is looked for through the whole pause, as a
-# key pressed while it shows would go into its name box.
-for i in $(seq 1 40); do
-  xdotool key space; sleep 0.4; xdotool key Return; sleep 1.2; xdotool key space
-  for j in $(seq 1 25); do window_shown --name 'ランクイン' && break 2; sleep 0.1; done
-done
-r=$(find 'ランクイン'); [ -n "$r" ] || fail "no rank-in dialog"
-# Keys in its first half second are taken for a late swing and do not edit the name.
-sleep 0.7; xdotool type --delay 80 Taro; xdotool key Return
-k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window after the game"
-sleep 0.5; "$grab" "$out/players-ranking-window.png"
-xdotool key Escape
-k=$(find '^歴代ランキング - '); [ -n "$k" ] || fail "no all-time ranking window"
-xdotool key Escape; sleep 0.5
-xdotool windowfocus --sync "$w"; xdotool key r
-k=$(find '^ランキング - '); [ -n "$k" ] || fail "no ranking window from the menu"
-sleep 0.5
-xdotool mousemove --window "$k" 48 90 click 1; sleep 1
-eval "$(xdotool getwindowgeometry --shell "$k")"; column=$((WIDTH - 100))
-xdotool mousemove --window "$k" $column 346 click 1; sleep 30
-# "ﾌｧｲﾙに保存" wakes when the ten balls have been thrown again.
-for i in $(seq 1 60); do
-  xdotool mousemove --window "$k" $column 373 click 1; sleep 2
-  window_shown --name 'リプレイデータの保存' && break
-done
+w=$(find 'ザルバト Ver'); [ -n "$w" ] || fail "no main window"
+xdotool windowfocus --sync "$w"
+for i in $(seq 1 9); do play_ball || fail "ball $i was not counted"; done
+mark=$(report_lines)
+throw_ball || fail "the last ball was not thrown"
+await_shown 60 frmRankin "$mark" || fail "no rank-in dialog"
+# The name box takes no key in its first half second, as a late swing would blank the name: a
+# player's timing, not a wait for the program.
+sleep 0.7; xdotool type --delay 80 Taro
+mark=$(report_lines); xdotool key Return
+await_report 30 '^shown	frmRank	ランキング - ' "$mark" >/dev/null || fail "no ranking window after the game"
+"$grab" "$out/players-ranking-window.png"
+mark=$(report_lines); xdotool key Escape
+await_report 30 '^shown	frmRank	歴代ランキング - ' "$mark" >/dev/null || fail "no all-time ranking window"
+mark=$(report_lines); xdotool key Escape
+await_hidden 30 frmRank "$mark" || fail "the all-time ranking window stays"
+xdotool windowfocus --sync "$w"; mark=$(report_lines); xdotool key r
+await_shown 30 frmRank "$mark" || fail "no ranking window from the menu"
+click cmdJuni_1 frmRank || fail "no first rank"
+# "ﾌｧｲﾙに保存" sleeps while the ten balls are thrown again and wakes when they are done.
+mark=$(report_lines)
+click cmdPlay_All frmRank || fail "no play-all button"
+await_report 30 '^widget	frmRank	[^	]*	cmdSave	.*	0$' "$mark" >/dev/null || fail "the balls are not thrown again"
+click_wait=180 click cmdSave frmRank || fail "the save button does not wake"
 d=$(find 'リプレイデータの保存'); [ -n "$d" ] || fail "no save dialog"
-sleep 0.5; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return; sleep 1
+xdotool windowfocus --sync "$d"; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return
+await_file 30 "$home/game.rpy" || fail "no replay file"
 "$grab" "$out/players-ranking-replayed.png"
-xdotool windowfocus --sync "$k"; xdotool key Escape; sleep 0.5
+xdotool windowfocus --sync "$(find '^ランキング - ')"; mark=$(report_lines); xdotool key Escape
+await_hidden 30 frmRank "$mark" || fail "the ranking window stays"
 xdotool windowfocus --sync "$w"; xdotool key l
 d=$(find 'リプレイデータの読み込み'); [ -n "$d" ] || fail "no open dialog"
-sleep 0.5; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return
+xdotool windowfocus --sync "$d"; xdotool type --delay 30 "$home/game.rpy"; xdotool key Return
 f=$(find '配球リスト'); [ -n "$f" ] || fail "no per-ball list"
-sleep 0.5; "$grab" "$out/players-replay-list.png"
+"$grab" "$out/players-replay-list.png"
 kill -TERM $pid
 wait $pid
 )SH";

@@ -358,10 +358,14 @@ TEST_P(StoredPages, LevelPagesRankAcrossTheirBoundaryAndStopAtTheLastGame) {
         int status;
         const char* part;
     };
-    const Case cases[] = {
-        {"zprlev1.html", 200, "（1～100件目）"},           {"zprlev1-2.html", 200, "（101～103件目）"},
-        {"zprlev1-3.html", 404, "ページが見つかりません"}, {"zprlev2.html", 200, "まだ登録がありません"},
-        {"zprlev2-2.html", 404, "ページが見つかりません"}, {"nothing.html", 404, "ページが見つかりません"}};
+    const Case cases[] = {{"zprlev1.html", 200, "（1～100件目）"},
+                          {"zprlev1-2.html", 200, "（101～103件目）"},
+                          {"zprlev1-3.html", 404, "ページが見つかりません"},
+                          {"zprlev2.html", 200, "まだ登録がありません"},
+                          {"zprlev2-2.html", 404, "ページが見つかりません"},
+                          {"nothing.html", 404, "ページが見つかりません"},
+                          // A page number whose first row would be past what an offset holds.
+                          {"zprlev1-999999999.html", 404, "ページが見つかりません"}};
     for (const Case& c : cases) {
         const WebAnswer answer = get(c.name);
         EXPECT_EQ(answer.status, c.status) << c.name;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "core/sjis.h"
 #include "settings_fixture.h"
@@ -474,6 +477,47 @@ TEST_F(SettingsStore, PathsTooLongForTheirSlotAreStoredRelativeToTheProgramFolde
     EXPECT_EQ(again.playerFilePath(), folder + "/PLAYER.DAT");
     EXPECT_FALSE(again.write(setting::RankingPath, temp.file(std::string(130, 'o') + "/X.RNK")));
     EXPECT_EQ(again.rankingPath(), folder + "/ZEPHRON.RNK");
+}
+
+// The pennant, replay and pitcher files are remembered too: where one is chosen, a path its record
+// cannot hold is refused with a message and the dialog comes again; one inside a deep program
+// folder is stored relative to it and comes back whole.
+TEST_F(SettingsStore, AChosenFileWhosePathCannotBeRememberedIsAskedForAgain) {
+    const std::string deep =
+        (std::filesystem::path(temp.folder()) / std::string(60, 'd') / std::string(60, 'e')).string();
+    std::filesystem::create_directories(deep);
+    Settings settings(deep, kVersion);
+    settings.read();
+    const std::string inside = (std::filesystem::path(deep) / "sub" / "MINE.X").string();
+    const std::string outside =
+        (std::filesystem::path(temp.folder()) / std::string(130, 'o') / "X.X").string();
+    ASSERT_GT(inside.size(), kSettingsMaxTextBytes);
+    for (int key : {setting::PennantPath, setting::ReplayPath, setting::PitcherPath}) {
+        SCOPED_TRACE(key);
+        RecordingPrompter prompter;
+        std::vector<std::string> offered{outside, inside};
+        const auto ask = [&]() -> std::optional<std::string> {
+            if (offered.empty())
+                return std::nullopt;
+            std::string next = offered.front();
+            offered.erase(offered.begin());
+            return next;
+        };
+        EXPECT_EQ(AskStorablePath(settings, key, prompter, ask), inside);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].title, "ファイル指定エラー");
+        EXPECT_NE(prompter.shown[0].text.find(outside), std::string::npos);
+        ASSERT_TRUE(settings.write(key, inside));
+        Settings again(deep, kVersion);
+        std::filesystem::create_directories(std::filesystem::path(inside).parent_path());
+        std::ofstream(inside) << "x";  // these paths count only while their file is there
+        again.read();
+        EXPECT_EQ(again.resolvedPath(again.text(key)), inside);
+
+        offered = {outside};
+        EXPECT_EQ(AskStorablePath(settings, key, prompter, ask), std::nullopt) << "cancelled";
+        EXPECT_EQ(prompter.shown.size(), 2u);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "setup/model/install_run.h"
 #include "setup/model/profile_file.h"
 #include "setup/model/text_util.h"
+#include "setup/model/uninstall_log.h"
 #include "setup_fixture.h"
 #include "szdd_writer.h"
 
@@ -257,6 +258,18 @@ TEST_F(InstallRunTest, ASecondInstallKeepsOneEntryPerPathAndTheSharedMark) {
                                         App() + "NEW.TXT", App() + "OTHER.DLL,/S"}));
     EXPECT_EQ(SharedCount(App() + "OTHER.DLL"), 2u);
     EXPECT_EQ(SharedCount(App() + "SHARED.DLL"), 1u);
+}
+
+TEST(WriteLogList, AHugeKeyNumberInTheLogIsKeptWithoutFillingTheGap) {
+    // A log edited by hand: a number far past the others (9 digits, the most a key may hold).
+    ProfileFile log;
+    log.Set("DeleteFile", "File1", "/opt/app/GAME.EXE");
+    log.Set("DeleteFile", "File999999999", "/opt/app/OLD.TXT");
+    WriteLogList(log, "DeleteFile", "File", {"/opt/app/GAME.EXE", "/opt/app/NEW.TXT"});
+    EXPECT_EQ(log.Get("DeleteFile", "File1"), "/opt/app/GAME.EXE");
+    EXPECT_EQ(log.Get("DeleteFile", "File2"), "/opt/app/NEW.TXT");
+    EXPECT_EQ(log.Get("DeleteFile", "File999999999"), "/opt/app/OLD.TXT");
+    EXPECT_EQ(log.KeyNames("DeleteFile").size(), 3u);
 }
 
 TEST_F(InstallRunTest, ADiskChangeIsAskedUntilTheFileAppears) {

@@ -31,10 +31,11 @@ inline std::string readTextFile(const std::filesystem::path& p) {
 // - `await_panel SECONDS N TEXT [MARK]`: waits until status bar panel N reads TEXT.
 // - `await_shown SECONDS WINDOW [MARK]` / `await_hidden ...`: waits for the window with object
 //   name WINDOW to be on the screen / to go.
-// - `play_ball [SWING_AFTER]` plays one ball in the focused main window: readies the batter
-//   (space), pitches (Return) and swings (space) SWING_AFTER seconds (default 1.2) after the
-//   pitching key, then waits for the score line to count the ball (the game takes keys
-//   again then). The one fixed wait is the swing's timing, which is what the player chooses.
+// - `throw_ball` throws one ball in the focused main window and lets it pass: readies the
+//   batter (Return), waits for the batter to be ready, pitches (Return). There is no swing: a
+//   swing is timed, and on a busy machine a late one would ready the next ball instead.
+// - `play_ball` throws one ball and waits for the score line to count it (the game takes keys
+//   again then); not for the last ball, whose count ends the game.
 // - `await_ready NAME [WINDOW]` waits until that control takes clicks (as `click`), prints X Y.
 // - `await_file SECONDS FILE [TEXT]` waits for FILE (a path or a glob pattern) to exist (and,
 //   given TEXT, for the file to hold it).
@@ -73,16 +74,15 @@ control_place() {
     $1 == "widget" && $4 == name && (window == "" || $2 == window) { at = $6 " " $7; ready = $8; in_window = $2 }
     END { if (at != "" && ready == 1 && up[in_window]) print at }' "$report" 2>/dev/null
 }
+throw_ball() {
+  local mark
+  mark=$(report_lines); xdotool key Return; await_panel 30 1 'いくぜっ！' "$mark" || return 1
+  xdotool key Return
+}
 play_ball() {
   local mark
-  mark=$(report_lines); xdotool key space; await_panel 30 1 'いくぜっ！' "$mark" || return 1
-  # The swing is timed from the key that threw, as a player times it: timed from the report's
-  # line it came late on a busy machine, after the ball, where it readies the next one.
-  mark=$(report_lines); xdotool key Return
-  (sleep "${1:-1.2}"; xdotool key space) &
-  local swing=$!
-  await_panel 30 1 'うおりゃー！' "$mark" || { wait $swing; return 1; }
-  wait $swing
+  mark=$(report_lines)
+  throw_ball || return 1
   await_report 60 '^text	lblTokuten	残り' "$mark" >/dev/null
 }
 await_ready() {

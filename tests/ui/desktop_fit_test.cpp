@@ -7,6 +7,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "kit/display_zoom.h"
 #include "kit/japanese_qt.h"
@@ -34,6 +39,46 @@ TEST(JapaneseQtTexts, MessageBoxAndFileDialogSpeakJapanese) {
     EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("キャンセル"))) << texts.join(' ').toStdString();
     // The type column of the file list names a folder in Japanese too.
     EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("フォルダー"));
+}
+
+// The time and message locale becomes Japanese only where the C library has it: naming a
+// missing one would put every category back to "C". The machine's locales stay as they are: the
+// Japanese one is made in a folder of the test's own (LOCPATH), where localedef is at hand.
+TEST(JapaneseLocale, ChosenOnlyWhereTheCLibraryHasIt) {
+    const char* names[] = {"LOCPATH", "LC_ALL", "LC_CTYPE", "LC_TIME", "LC_MESSAGES"};
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+    for (const char* name : names) {
+        saved.emplace_back(name,
+                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    QTemporaryDir locales;
+    qputenv("LOCPATH", locales.path().toUtf8());
+    qputenv("LC_ALL", "C.UTF-8");
+    kit::UseJapaneseSystemLocale();
+    EXPECT_EQ(qgetenv("LC_ALL"), "C.UTF-8") << "not installed: nothing changes";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_TIME"));
+
+    // Another folder: the C library remembers the folders where it did not find a locale.
+    QTemporaryDir withJapanese;
+    qputenv("LOCPATH", withJapanese.path().toUtf8());
+    const QString made = QDir(withJapanese.path()).filePath(QStringLiteral("ja_JP.UTF-8"));
+    const std::string localedef = "localedef -i ja_JP -f UTF-8 '" + made.toStdString() + "' >/dev/null 2>&1";
+    if (std::system(localedef.c_str()) == 0 || QFileInfo(made).isDir()) {
+        kit::UseJapaneseSystemLocale();
+        EXPECT_EQ(qgetenv("LC_TIME"), "ja_JP.UTF-8");
+        EXPECT_EQ(qgetenv("LC_MESSAGES"), "ja_JP.UTF-8");
+        EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL")) << "it would override the two";
+        EXPECT_EQ(qgetenv("LC_CTYPE"), "C.UTF-8") << "the other categories keep the desktop's choice";
+    } else {
+        ADD_FAILURE() << "localedef could not make ja_JP.UTF-8 (the locales package provides it)";
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
 }
 
 // Side windows (the ranking with its panel, the per-ball list) open beside the main window

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -154,9 +158,17 @@ namespace {
 TEST(LockFileInstanceGuard, SecondStartInTheSameFolderIsRefused) {
     QTemporaryDir folder;
     QTemporaryDir other;
+    // A stale lock of an earlier version in the folder itself.
+    QFile stale(QDir(folder.path()).filePath("zephron.lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999999\nzephron\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
     auto first = std::make_unique<LockFileInstanceGuard>(folder.path());
     ASSERT_TRUE(first->acquire());
     EXPECT_TRUE(first->acquire()) << "asking again keeps the lock";
+    // The lock is out of the player's sight: nothing in the folder but the hidden lock folder.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(".zephron-locks/zephron.lock")));
     LockFileInstanceGuard second(folder.path());
     EXPECT_FALSE(second.acquire());
     LockFileInstanceGuard elsewhere(other.path());

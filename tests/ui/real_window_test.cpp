@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "kit/realtime_thread.h"
 #include "support/program_run.h"
 
@@ -19,34 +21,32 @@ namespace fs = std::filesystem;
 
 using zephron::testing::onPath;
 
-// The keys a player types: K turns the comment on, then space readies the batter, throws,
-// and swings a moment after the release.
-constexpr const char* kScript = R"(set -u
+// The keys a player types: K turns the comment on, then Return readies the batter and throws a
+// ball that passes. The program's test report says when the window is up and when the ball has
+// been counted.
+constexpr const char* kScript = R"SH(set -u
 export ZEPHRON_HOME="$1"
 export XDG_CONFIG_HOME="$1"
 export QT_QPA_PLATFORM=xcb  # `make test` sets offscreen for the other tests
-"$2" --screenshot "$3" --exit-report >"$1/stdout.txt" 2>"$1/stderr.txt" &
+home="$1"; report="$1/report.txt"
+"$2" --screenshot "$3" --exit-report --test-report "$report" >"$1/stdout.txt" 2>"$1/stderr.txt" &
 pid=$!
-w=$(await_window 30 --name 'ザルバト')
-if [ -z "$w" ]; then kill -TERM $pid; wait $pid; exit 90; fi
+fail() { echo "$1" >"$home/failed.txt"; kill -TERM $pid; wait $pid; exit 90; }
+w=$(await_window 30 --name 'ザルバト') || fail "no main window"
+await_shown 30 frmmain || fail "the main window is not on the screen"
 xdotool windowfocus --sync "$w"
-sleep 0.5
 xdotool key k
-sleep 0.2
-xdotool key space
-sleep 0.4
-xdotool key Return
-sleep 1.5
-xdotool key space
-sleep 3
-# Held from idle: the X server repeats the key; the batter only gets ready.
+play_ball || fail "the ball was not counted"
+# Held from idle: the X server repeats the key; the batter only gets ready. How long the key is
+# held is the player's input, not a wait for the program.
+mark=$(report_lines)
 xdotool keydown space
 sleep 1.5
 xdotool keyup space
-sleep 1.5
+await_panel 30 1 'いくぜっ！' "$mark" || fail "the held key did not ready the batter"
 kill -TERM $pid
 wait $pid
-)";
+)SH";
 
 TEST(RealWindow, PlaysABallWithRealKeyPresses) {
     if (!onPath("xvfb-run") || !onPath("xdotool"))
@@ -63,7 +63,8 @@ TEST(RealWindow, PlaysABallWithRealKeyPresses) {
                                 home.string() + "' '" + ZEPHRON_PROGRAM + "' '" + shot.string() + "'";
     const int status = std::system(command.c_str());
     const std::string out = zephron::testing::readTextFile(home / "stdout.txt");
-    ASSERT_EQ(status, 0) << out << zephron::testing::readTextFile(home / "stderr.txt");
+    ASSERT_EQ(status, 0) << zephron::testing::readTextFile(home / "failed.txt") << out
+                         << zephron::testing::readTextFile(home / "stderr.txt");
 
     EXPECT_NE(out.find("title: ザルバト Ver"), std::string::npos) << out;
     EXPECT_NE(out.find("panel4: 残り: 9球"), std::string::npos) << "one ball was played\n" << out;
@@ -181,6 +182,59 @@ TEST(RealWindow, AReplayOpenedFromTheDesktopShowsInReplayMode) {
     [[maybe_unused]] const int ended = std::system(run.c_str());  // ended by the timeout's TERM
     const std::string out = zephron::testing::readTextFile(home / "out.txt");
     EXPECT_NE(out.find("＜リプレイモード＞"), std::string::npos) << out;
+    fs::remove_all(home);
+}
+
+// Starts the program in HOME on the offscreen platform, waits for its main window and closes it
+// as the desktop does at log-out.
+constexpr const char* kStartAndCloseScript = R"(set -u
+export ZEPHRON_HOME="$1" XDG_CONFIG_HOME="$1" QT_QPA_PLATFORM=offscreen
+report="$1/report.txt"
+"$2" --exit-report --test-report "$report" >"$1/out.txt" 2>"$1/stderr.txt" &
+pid=$!
+await_shown 60 frmmain; shown=$?
+kill -TERM $pid
+wait $pid
+[ $shown -eq 0 ] || exit 90
+)";
+
+// The player chosen before the last close comes back with the face picture of its record.
+TEST(RealWindow, TheCurrentPlayersFaceShowsAgainAfterARestart) {
+    const fs::path home = fs::temp_directory_path() / ("zephron-face-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    // PLAYER.DAT by hand: slot 1 the visitor's place, slot 2 "Taro" with a face picture.
+    const std::string face = std::string(ZEPHRON_SOURCE_ASSETS) + "/bmp/face01.bmp";
+    std::string players;
+    const auto slot = [&](int code, const std::string& name, const std::string& picture) {
+        std::string s(1, ' ');
+        const auto put16 = [&s](std::size_t v) {
+            s += static_cast<char>(v & 0xff);
+            s += static_cast<char>(v >> 8);
+        };
+        put16(static_cast<std::size_t>(code));
+        put16(name.size());
+        s += name;
+        put16(picture.size());
+        s += picture;
+        put16(0);
+        s.resize(128, '\0');
+        players += s;
+    };
+    slot(1, "Guest", "");
+    slot(2, "Taro", face);
+    std::ofstream(home / "PLAYER.DAT", std::ios::binary) << players;
+    zephron::core::Settings settings(home.string(), "test");
+    ASSERT_TRUE(settings.write(zephron::core::setting::PlayerCode, "2"));
+
+    const fs::path script = home / "run.sh";
+    std::ofstream(script) << zephron::testing::kWindowSearch << kStartAndCloseScript;
+    const std::string run =
+        "bash '" + script.string() + "' '" + home.string() + "' '" + ZEPHRON_PROGRAM + "'";
+    const int status = std::system(run.c_str());
+    const std::string out = zephron::testing::readTextFile(home / "out.txt");
+    ASSERT_EQ(status, 0) << out << zephron::testing::readTextFile(home / "stderr.txt");
+    EXPECT_NE(out.find("face: shown"), std::string::npos) << out;
     fs::remove_all(home);
 }
 

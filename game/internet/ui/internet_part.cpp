@@ -12,12 +12,12 @@
 #include "internet/model/net_ranking_flow.h"
 #include "internet/model/notices.h"
 #include "internet/model/web_settings.h"
-#include "internet/ui/background_work.h"
 #include "internet/ui/menu_actions.h"
 #include "internet/ui/net_ranking_window.h"
 #include "internet/ui/notices_window.h"
 #include "internet/ui/qt_browser_opener.h"
 #include "internet/ui/user_id_window.h"
+#include "kit/background_work.h"
 #include "kit/internet_notice.h"
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
@@ -69,7 +69,7 @@ class InternetPart {
             std::make_unique<NetRankingFlow>(parts_.engine.replay(), parts_.settings.userId(), folder_,
                                              WebBaseFor(folder_), parts_.prompter, browser_, random_);
         auto* dialog =
-            new NetRankingWindow(std::move(flow), transfer(), OffWindowThread(&parts_.window),
+            new NetRankingWindow(std::move(flow), transfer(), kit::OffWindowThread(&parts_.window),
                                  HelpPage(QDir(parts_.assetFolder).filePath(QStringLiteral("help")),
                                           NetRankingWindow::kHelpContext),
                                  parent);
@@ -88,13 +88,15 @@ class InternetPart {
         QPointer<InternetNotice> noticeAlive(notice);
         auto content = std::make_shared<NoticesContent>();
         const int marker = DrawMarkerNumber(random_);
-        OffWindowThread (&parts_.window)([transfer = transfer(), folder = folder_, marker,
-                                          content] { *content = LoadNotices(*transfer, folder, marker); },
-                                         [this, content, noticeAlive] {
-                                             showNotices(*content);
-                                             if (noticeAlive)
-                                                 noticeAlive->close();
-                                         });
+        kit::OffWindowThread (&parts_.window)(
+            [transfer = transfer(), folder = folder_, marker, content] {
+                *content = LoadNotices(*transfer, folder, marker);
+            },
+            [this, content, noticeAlive] {
+                showNotices(*content);
+                if (noticeAlive)
+                    noticeAlive->close();
+            });
     }
 
     void showNotices(const NoticesContent& content) {
@@ -103,7 +105,7 @@ class InternetPart {
         actions.pictureClicked = [this, addresses = content.addresses](int slot) {
             OpenWebPage(browser_, addresses[slot]);
             const int marker = DrawMarkerNumber(random_);
-            OffWindowThread (&parts_.window)(
+            kit::OffWindowThread (&parts_.window)(
                 [transfer = transfer(), folder = folder_, slot, marker] {
                     UploadClickMarker(*transfer, folder, slot + 1, marker);
                 },

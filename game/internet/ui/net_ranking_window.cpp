@@ -20,7 +20,7 @@ QString q(const std::string& utf8) {
 }  // namespace
 
 NetRankingWindow::NetRankingWindow(std::unique_ptr<NetRankingFlow> flow,
-                                   std::shared_ptr<FileTransfer> transfer, WorkRunner run,
+                                   std::shared_ptr<FileTransfer> transfer, kit::WorkRunner run,
                                    const QString& helpPage, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),

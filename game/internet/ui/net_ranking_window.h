@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "internet/model/net_ranking_flow.h"
-#include "internet/ui/background_work.h"
+#include "kit/background_work.h"
 
 namespace zephron::internet {
 
@@ -20,7 +20,7 @@ class NetRankingWindow final : public QDialog {
     static constexpr int kHelpContext = 111;
 
     NetRankingWindow(std::unique_ptr<NetRankingFlow> flow, std::shared_ptr<FileTransfer> transfer,
-                     WorkRunner run, const QString& helpPage, QWidget* parent = nullptr);
+                     kit::WorkRunner run, const QString& helpPage, QWidget* parent = nullptr);
 
     QLabel* userIdLabel() const { return lblUserID_; }
     QLabel* levelLabel() const { return lblLevel_; }
@@ -40,7 +40,7 @@ class NetRankingWindow final : public QDialog {
 
     std::unique_ptr<NetRankingFlow> flow_;
     std::shared_ptr<FileTransfer> transfer_;
-    WorkRunner run_;
+    kit::WorkRunner run_;
     QString helpPage_;
     QLabel* lblUserID_ = nullptr;
     QLabel* lblLevel_ = nullptr;

@@ -50,6 +50,10 @@ core::Message PortUnavailableBox(int port, const std::string& reason) {
 core::Message SendFailedBox() {
     return box("通信エラー", "相手にデータを送れませんでした。", core::MessageIcon::Error, false);
 }
+core::Message AcceptingNotStoredBox() {
+    return box("対戦受付", "対戦受付の設定を保存できませんでした\n次回の起動時は前の設定のままになります",
+               core::MessageIcon::Error, false);
+}
 
 core::Message NameErrorBox() {
     return error("名前エラー", "名前を正しく入力してください");

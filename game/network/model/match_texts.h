@@ -17,6 +17,8 @@ core::Message MatchStoppedBox();        // 相手が対戦を中断しました
 // Transport failures.
 core::Message PortUnavailableBox(int port, const std::string& reason);
 core::Message SendFailedBox();
+// The accept choice (settings record 30) could not be written: the next start keeps the old one.
+core::Message AcceptingNotStoredBox();
 
 // Opponent dialog (frmTsushin): error boxes of its checks, in the order they are made.
 core::Message NameErrorBox();

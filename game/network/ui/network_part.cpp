@@ -8,6 +8,7 @@
 #include "core/settings_store.h"
 #include "kit/message_box_prompter.h"
 #include "kit/qt_scheduler.h"
+#include "network/model/match_texts.h"
 #include "network/ui/match_station.h"
 #include "network/ui/menu_actions.h"
 #include "ui/main_window.h"
@@ -18,8 +19,8 @@ namespace {
 // The game as the match sees it, and the end of each ball as the game tells it.
 class EngineMatchGame final : public MatchGame, public core::GameListener {
   public:
-    EngineMatchGame(core::GameEngine& engine, core::Settings& settings)
-        : engine_(engine), settings_(settings) {}
+    EngineMatchGame(core::GameEngine& engine, core::Settings& settings, core::Prompter& prompter)
+        : engine_(engine), settings_(settings), prompter_(prompter) {}
 
     void attach(MatchSession& session) { session_ = &session; }
 
@@ -27,7 +28,10 @@ class EngineMatchGame final : public MatchGame, public core::GameListener {
     void holdInput() override { engine_.holdInput(core::InputHold::Match); }
     void releaseInput() override { engine_.releaseInput(core::InputHold::Match); }
     std::string playerName() override { return engine_.currentBatter().name; }
-    void storeAccepting(bool on) override { settings_.writeFlag(core::setting::AcceptMatches, on); }
+    void storeAccepting(bool on) override {
+        if (!settings_.writeFlag(core::setting::AcceptMatches, on))
+            prompter_.ask(AcceptingNotStoredBox());
+    }
 
     // The batter's ball of a match: thrown in the game window when the player starts it.
     void playMatchBall(const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
@@ -44,13 +48,14 @@ class EngineMatchGame final : public MatchGame, public core::GameListener {
   private:
     core::GameEngine& engine_;
     core::Settings& settings_;
+    core::Prompter& prompter_;
     MatchSession* session_ = nullptr;
 };
 
 struct NetworkPart {
     NetworkPart(core::GameEngine& engine, core::Settings& settings, ui::MainWindow& window,
                 core::Prompter& prompter, const QString& programFolder)
-        : game(engine, settings),
+        : game(engine, settings, prompter),
           station(game, prompter, scheduler, MatchEndpointFromEnvironment(), programFolder, &window,
                   window.action(kAcceptMatchesEntry), window.action(kMatchEntry)) {
         game.attach(station.session());

@@ -166,6 +166,10 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         if (chosen.isEmpty())
             return std::nullopt;
         const std::string path = chosen.toStdString();
+        if (!settings_.canStore(setting::PennantPath, path)) {
+            prompter_.ask(PathTooLongMessage(path));  // the pennant file must be found next time
+            return std::nullopt;
+        }
         // The new file replaces the old one in one step when it is written, so a failed write
         // leaves the old pennant as it was.
         if (Exists(path) && !askYesNo("同名のファイルが存在します", "上書きしますか？"))
@@ -175,13 +179,16 @@ class PennantPart final : public GameListener, public EndOfGameStep {
 
     // "続きから (P)".
     void continuePennant() {
-        const QString chosen =
-            QFileDialog::getOpenFileName(&window_, QStringLiteral("ペナントデータの読み込み"), dialogStart(),
-                                         QString::fromUtf8(kPennantFilter));
-        if (chosen.isEmpty())
+        const auto chosen = AskStorablePath(settings_, setting::PennantPath, prompter_, [this] {
+            const QString path =
+                QFileDialog::getOpenFileName(&window_, QStringLiteral("ペナントデータの読み込み"),
+                                             dialogStart(), QString::fromUtf8(kPennantFilter));
+            return path.isEmpty() ? std::nullopt : std::optional<std::string>(path.toStdString());
+        });
+        if (!chosen)
             return;
-        rememberPath(chosen.toStdString());
-        openPennant(chosen.toStdString());
+        rememberPath(*chosen);
+        openPennant(*chosen);
     }
 
     void openPennant(const std::string& path) {

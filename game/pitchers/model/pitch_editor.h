@@ -64,6 +64,11 @@ class PitchEditor {
     // A box was left: its text is normalised and everything recalculated.
     void setPercent(PitchTable table, int row, const std::string& text);
 
+    // The file dialog of ファイルを開く or the save, through `ask`: asked again (after a message)
+    // while its path is too long to remember as the pitcher file (record 26).
+    std::optional<std::string> choosePath(const std::function<std::optional<std::string>()>& ask) {
+        return core::AskStorablePath(settings_, core::setting::PitcherPath, prompter_, ask);
+    }
     // ファイルを開く with the chosen path: true when it was loaded.
     bool open(const std::string& path);
     // Where ファイルを開く and the save dialog start: the remembered pitcher file when it

@@ -34,13 +34,17 @@ PitcherListFlow::PitcherListFlow(internet::FileTransfer& transfer, core::Prompte
                                  std::string programFolder)
     : transfer_(transfer), prompter_(prompter), folder_(std::move(programFolder)) {}
 
-bool PitcherListFlow::load() {
+bool PitcherListFlow::fetchList() {
     const std::string local = core::ProgramFile(folder_, kPitcherListName);
     // The transfer never replaces a file, so the old list goes first.
     std::error_code ec;
     std::filesystem::remove(core::pathFromUtf8(local), ec);
-    const bool connected = transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + kPitcherListName,
-                                                     local, kPitcherListMaxBytes);
+    return transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + kPitcherListName, local,
+                                     kPitcherListMaxBytes);
+}
+
+bool PitcherListFlow::showList(bool connected) {
+    const std::string local = core::ProgramFile(folder_, kPitcherListName);
     entries_.clear();
     rows_.clear();
     if (!connected || (core::fileExists(local) && !existsAndNotEmpty(local))) {
@@ -55,6 +59,13 @@ bool PitcherListFlow::load() {
 }
 
 std::optional<LoadedPitcher> PitcherListFlow::downloadAndPlay(int selectedRow) {
+    const auto fileName = chooseDownload(selectedRow);
+    if (!fileName)
+        return std::nullopt;
+    return playDownloaded(*fileName, fetchPitcher(*fileName));
+}
+
+std::optional<std::string> PitcherListFlow::chooseDownload(int selectedRow) {
     const int entry = selectedRow - kListHeadingRows;
     if (selectedRow < 0 || entry < 0 || entry >= static_cast<int>(entries_.size())) {
         prompter_.ask({"ピッチャー選択エラー", "対決するピッチャーを選択してください",
@@ -70,11 +81,18 @@ std::optional<LoadedPitcher> PitcherListFlow::downloadAndPlay(int selectedRow) {
              core::MessageIcon::Error, core::MessageButtons::Ok, true});
         return std::nullopt;
     }
+    return fileName;
+}
+
+bool PitcherListFlow::fetchPitcher(const std::string& fileName) {
     // A file of that name already in the folder is kept, never replaced: it is the copy saved
     // by an earlier download (or the player's own file, which a server must not overwrite).
+    return transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + fileName,
+                                     core::ProgramFile(folder_, fileName), kPitcherDownloadMaxBytes);
+}
+
+std::optional<LoadedPitcher> PitcherListFlow::playDownloaded(const std::string& fileName, bool connected) {
     const std::string local = core::ProgramFile(folder_, fileName);
-    const bool connected = transfer_.FtpDownloadUpTo(std::string(kRemotePitcherFolder) + fileName, local,
-                                                     kPitcherDownloadMaxBytes);
     if (!connected || !existsAndNotEmpty(local)) {
         prompter_.ask(ConnectionFailedMessage());
         return std::nullopt;

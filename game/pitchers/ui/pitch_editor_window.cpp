@@ -242,7 +242,8 @@ bool PitchEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PitchEditorWindow::openFile() {
-    const auto path = AskPitcherFileToOpen(this, model_.openDialogStart());
+    const auto path =
+        model_.choosePath([this] { return AskPitcherFileToOpen(this, model_.openDialogStart()); });
     if (!path)
         return;
     model_.open(*path);
@@ -255,7 +256,8 @@ void PitchEditorWindow::saveAs() {
         commitBox(box);
     if (!model_.view().saveAsEnabled || !model_.nameReadyForSave())
         return;
-    const auto path = AskPitcherFileToSave(this, model_.saveDialogStart());
+    const auto path =
+        model_.choosePath([this] { return AskPitcherFileToSave(this, model_.saveDialogStart()); });
     if (!path)
         return;
     model_.saveAs(*path);

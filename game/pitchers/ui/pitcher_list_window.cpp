@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 
 #include "kit/twips.h"
@@ -11,11 +12,13 @@ using namespace zephron::kit;
 
 namespace zephron::pitchers {
 
-PitcherListWindow::PitcherListWindow(PitcherListFlow& flow, InternetNotice* notice, const QString& helpPage,
+PitcherListWindow::PitcherListWindow(std::shared_ptr<PitcherListFlow> flow, kit::WorkRunner run,
+                                     InternetNotice* notice, const QString& helpPage,
                                      std::function<void(const LoadedPitcher&)> play, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      flow_(flow),
+      flow_(std::move(flow)),
+      run_(std::move(run)),
       helpPage_(helpPage),
       play_(std::move(play)) {
     setObjectName(QStringLiteral("frmOrgPitchList"));
@@ -54,22 +57,44 @@ PitcherListWindow::PitcherListWindow(PitcherListFlow& flow, InternetNotice* noti
     connect(cmdHelp_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(helpPage_)); });
 
-    // Loading: the list is fetched now, while the notice says so.
-    flow_.load();
-    for (const std::string& row : flow_.rows())
-        lstOrgPitch_->addItem(QString::fromStdString(row));
-    if (notice != nullptr)
-        notice->close();
+    // Loading: the list is fetched while the notice says so; the rows come when it ends.
+    cmdDownload_->setEnabled(false);
+    auto connected = std::make_shared<bool>(false);
+    QPointer<PitcherListWindow> self(this);
+    QPointer<InternetNotice> shownNotice(notice);
+    run_([flow = flow_, connected] { *connected = flow->fetchList(); },
+         [self, shownNotice, connected] {
+             if (shownNotice)
+                 shownNotice->close();
+             if (!self)
+                 return;
+             self->flow_->showList(*connected);
+             for (const std::string& row : self->flow_->rows())
+                 self->lstOrgPitch_->addItem(QString::fromStdString(row));
+             self->cmdDownload_->setEnabled(true);
+         });
 }
 
 void PitcherListWindow::downloadAndPlay() {
     const int row = lstOrgPitch_->selectedItems().isEmpty() ? -1 : lstOrgPitch_->currentRow();
-    const auto pitcher = flow_.downloadAndPlay(row);
-    if (!pitcher)
+    const auto fileName = flow_->chooseDownload(row);
+    if (!fileName)
         return;
-    if (play_)
-        play_(*pitcher);
-    accept();
+    cmdDownload_->setEnabled(false);
+    auto connected = std::make_shared<bool>(false);
+    QPointer<PitcherListWindow> self(this);
+    run_([flow = flow_, name = *fileName, connected] { *connected = flow->fetchPitcher(name); },
+         [self, name = *fileName, connected] {
+             if (!self)
+                 return;  // closed meanwhile: the pitcher is not played
+             self->cmdDownload_->setEnabled(true);
+             const auto pitcher = self->flow_->playDownloaded(name, *connected);
+             if (!pitcher)
+                 return;
+             if (self->play_)
+                 self->play_(*pitcher);
+             self->accept();
+         });
 }
 
 }  // namespace zephron::pitchers

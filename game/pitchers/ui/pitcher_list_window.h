@@ -6,7 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 
+#include "kit/background_work.h"
 #include "kit/internet_notice.h"
 #include "pitchers/model/pitcher_list_flow.h"
 
@@ -20,9 +22,12 @@ class PitcherListWindow final : public QDialog {
     static constexpr int kHelpContext = 109;
 
     // Loads the list (closing `notice` when that ends); `play` gets the pitcher chosen and
-    // downloaded, after which the window closes.
-    PitcherListWindow(PitcherListFlow& flow, InternetNotice* notice, const QString& helpPage,
-                      std::function<void(const LoadedPitcher&)> play, QWidget* parent = nullptr);
+    // downloaded, after which the window closes. The transfers go through `run` (away from the
+    // window thread in the game), which shares the flow until they end; meanwhile the window
+    // paints and its キャンセル closes it, and ダウンロードして対決 waits.
+    PitcherListWindow(std::shared_ptr<PitcherListFlow> flow, kit::WorkRunner run, InternetNotice* notice,
+                      const QString& helpPage, std::function<void(const LoadedPitcher&)> play,
+                      QWidget* parent = nullptr);
 
     QListWidget* list() const { return lstOrgPitch_; }
     QPushButton* downloadButton() const { return cmdDownload_; }
@@ -31,7 +36,8 @@ class PitcherListWindow final : public QDialog {
   private:
     void downloadAndPlay();
 
-    PitcherListFlow& flow_;
+    std::shared_ptr<PitcherListFlow> flow_;
+    kit::WorkRunner run_;
     QString helpPage_;
     std::function<void(const LoadedPitcher&)> play_;
     QListWidget* lstOrgPitch_ = nullptr;

@@ -58,7 +58,9 @@ class PitchersPart {
     }
 
     void playFile() {
-        const auto path = AskPitcherFileToOpen(&parts_.window, dialogStart());
+        const auto path = AskStorablePath(parts_.settings, setting::PitcherPath, parts_.prompter, [this] {
+            return AskPitcherFileToOpen(&parts_.window, dialogStart());
+        });
         if (!path)
             return;
         parts_.settings.write(setting::PitcherPath, *path);
@@ -66,19 +68,27 @@ class PitchersPart {
     }
 
     void openList() {
-        internet::CurlFileTransfer transfer(internet::FtpEndpointFor(parts_.programFolder.toStdString()));
-        PitcherListFlow flow(transfer, parts_.prompter, parts_.programFolder.toStdString());
+        // The transfer and the flow live as long as the window or a transfer still running.
+        struct ListSession {
+            ListSession(const std::string& folder, Prompter& prompter)
+                : transfer(internet::FtpEndpointFor(folder)), flow(transfer, prompter, folder) {}
+            internet::CurlFileTransfer transfer;
+            PitcherListFlow flow;
+        };
+        auto session = std::make_shared<ListSession>(parts_.programFolder.toStdString(), parts_.prompter);
         auto* notice = new InternetNotice(&parts_.window);
         notice->setAttribute(Qt::WA_DeleteOnClose);
         notice->showNow();
-        PitcherListWindow window(
-            flow, notice, helpPage(PitcherListWindow::kHelpContext),
+        auto* window = new PitcherListWindow(
+            std::shared_ptr<PitcherListFlow>(session, &session->flow), kit::OffWindowThread(&parts_.window),
+            notice, helpPage(PitcherListWindow::kHelpContext),
             [this](const LoadedPitcher& loaded) {
                 // The downloaded file is the one played; the remembered path is left as it was.
                 PlayPitcher(parts_.engine, pitcher_, loaded.record);
             },
             &parts_.window);
-        window.exec();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->open();
     }
 
     void openEditor() {

@@ -99,11 +99,7 @@ bool FileSetModel::choose(DataFile file, const std::string& chosen) {
     if (!enabled(file))
         return false;
     if (!settings_.canStore(PathSettingKey(file), TrimSpaces(chosen))) {
-        prompter_.ask({"ファイル指定エラー",
-                       "このファイルのパスは長すぎて記録できません。\n"
-                       "プログラムフォルダーの中か、もっと短いパスのファイルを選んでください。\n" +
-                           chosen,
-                       MessageIcon::Warning, MessageButtons::Ok});
+        prompter_.ask(PathTooLongMessage(chosen));
         return false;
     }
     paths_[static_cast<int>(file)] = chosen;

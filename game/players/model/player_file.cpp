@@ -37,13 +37,34 @@ std::string getText(RecordReader& rd) {
     return sjis::toUtf8(rd.raw(length));
 }
 
-// Writes `record` over slot `slot` of `image`, growing the image to hold the whole slot.
-void patchSlot(Bytes& image, int slot, const PlayerRecord& record) {
+// Writes `record` over slot `slot` of `image`, growing the image to hold the whole slot. A record
+// longer than its slot is refused rather than spilled into the next slot or past the image.
+bool patchSlot(Bytes& image, int slot, const PlayerRecord& record) {
     const Bytes bytes = EncodePlayerRecord(record);
+    if (bytes.size() > kPlayerSlotSize)
+        return false;
     const std::size_t offset = slotOffset(slot);
     if (image.size() < offset + kPlayerSlotSize)
         image.resize(offset + kPlayerSlotSize, 0);
     std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+}
+
+// Where a used slot keeps its handicap (after the name and face texts), if the slot's lengths leave
+// room for it inside the slot; a free slot holds no player and a damaged one no trustworthy place.
+std::optional<std::size_t> handicapOffset(const Bytes& image, int slot) {
+    const std::size_t offset = slotOffset(slot);
+    if (offset >= image.size() || image[offset] == static_cast<std::uint8_t>(kSlotFree))
+        return std::nullopt;
+    RecordReader rd(image.data() + offset, std::min(kPlayerSlotSize, image.size() - offset));
+    rd.skip(3);
+    const auto nameLength = static_cast<std::uint16_t>(rd.i16());
+    rd.skip(nameLength);
+    const auto faceLength = static_cast<std::uint16_t>(rd.i16());
+    const std::size_t within = 7u + nameLength + faceLength;
+    if (within + 2 > kPlayerSlotSize)
+        return std::nullopt;
+    return offset + within;
 }
 
 // Reads the file under its lock, lets `edit` change the image and saves it. A missing file
@@ -69,15 +90,7 @@ bool LooksLikePlayerFile(const Bytes& file) {
         return false;
     const int slots = slotsIn(file);
     for (int slot = 1; slot <= slots; ++slot) {
-        const std::size_t offset = slotOffset(slot);
-        if (file[offset] == static_cast<std::uint8_t>(kSlotFree))
-            continue;
-        RecordReader rd(file.data() + offset, std::min(kPlayerSlotSize, file.size() - offset));
-        rd.skip(3);
-        const auto nameLength = static_cast<std::uint16_t>(rd.i16());
-        rd.skip(nameLength);
-        const auto faceLength = static_cast<std::uint16_t>(rd.i16());
-        if (9u + nameLength + faceLength > kPlayerSlotSize)
+        if (file[slotOffset(slot)] != static_cast<std::uint8_t>(kSlotFree) && !handicapOffset(file, slot))
             return false;
     }
     return true;
@@ -102,8 +115,7 @@ RegisterResult RegisterInFreeSlot(const std::string& path, PlayerRecord& record)
         if (full)
             return false;
         record.playerCode = static_cast<std::int16_t>(*slot);
-        patchSlot(image, *slot, record);
-        return true;
+        return patchSlot(image, *slot, record);
     });
     return saved ? RegisterResult::Registered : full ? RegisterResult::Full : RegisterResult::FileError;
 }
@@ -181,10 +193,7 @@ bool CreatePlayerFile(const std::string& path) {
 bool WritePlayerSlot(const std::string& path, int slot, const PlayerRecord& record) {
     if (slot < 1 || !FitsPlayerSlot(record))
         return false;
-    return rewriteLocked(path, true, [&](Bytes& image) {
-        patchSlot(image, slot, record);
-        return true;
-    });
+    return rewriteLocked(path, true, [&](Bytes& image) { return patchSlot(image, slot, record); });
 }
 
 bool SetPlayerHandicaps(const std::string& path, const std::vector<std::pair<int, int>>& handicaps) {
@@ -192,9 +201,17 @@ bool SetPlayerHandicaps(const std::string& path, const std::vector<std::pair<int
         for (const auto& [code, handicap] : handicaps) {
             if (code < 1 || code > kPlayerSlots)
                 continue;
-            PlayerRecord record = recordAt(image, code);
-            record.handicap = static_cast<std::int16_t>(handicap);
-            patchSlot(image, code, record);
+            // Only the two handicap bytes change, so every other byte of the slot stays as stored
+            // (a name that is not valid Shift-JIS is not re-encoded).
+            const auto at = handicapOffset(image, code);
+            if (!at)
+                continue;
+            if (image.size() < *at + 2)
+                image.resize(slotOffset(code) + kPlayerSlotSize, 0);
+            RecordWriter w;
+            w.putI16(static_cast<std::int16_t>(handicap));
+            const Bytes bytes = w.bytes();
+            std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(*at));
         }
         return true;
     });

@@ -199,8 +199,15 @@ class PlayersPart final : public PlayerSource, public GameListener {
         return request;
     }
 
+    // A replay file is remembered (record 22), so its path must fit the record.
+    std::optional<std::string> askReplayPath(const std::function<std::optional<std::string>()>& ask) {
+        return AskStorablePath(settings_, setting::ReplayPath, prompter_, ask);
+    }
+
     void openReplay() {
-        const auto path = AskOpenFile(&window_, replayDialog("リプレイデータの読み込み", "ZEPHRON.RPY"));
+        const auto path = askReplayPath([this] {
+            return AskOpenFile(&window_, replayDialog("リプレイデータの読み込み", "ZEPHRON.RPY"));
+        });
         if (!path)
             return;
         engine_.OpenReplayFile(*path);
@@ -209,7 +216,8 @@ class PlayersPart final : public PlayerSource, public GameListener {
 
     void saveReplay() {
         QWidget* parent = rankingWindow_ ? static_cast<QWidget*>(rankingWindow_.data()) : &window_;
-        if (const auto path = AskSaveFile(parent, replayDialog("リプレイデータの保存", "ZEPHRON.rpy")))
+        if (const auto path = askReplayPath(
+                [&] { return AskSaveFile(parent, replayDialog("リプレイデータの保存", "ZEPHRON.rpy")); }))
             engine_.SaveReplayFile(*path);
     }
 

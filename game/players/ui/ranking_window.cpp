@@ -3,7 +3,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/pitch_tables.h"
 #include "kit/window_placement.h"
@@ -60,10 +63,19 @@ RankingWindow::RankingWindow(GameEngine& engine, RankingBook& book, RankingList 
 }
 
 void RankingWindow::build() {
-    auto* outer = new QHBoxLayout(this);
-    // The window is always as large as its current layout: Qt would otherwise keep a window
-    // within two thirds of the screen and squeeze the tabs and the pitch names.
+    // The content is always as large as its current layout: Qt would otherwise squeeze the tabs
+    // and the pitch names. It scrolls only where the screen is too small for it (a large zoom).
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("content"));
+    auto* outer = new QHBoxLayout(content_);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(content_);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(scroll_);
     auto* tablePane = new QVBoxLayout;
     outer->addLayout(tablePane);
 
@@ -240,7 +252,31 @@ void RankingWindow::setLayoutMode(RankLayout mode) {
         detailRank_.reset();
     detail_->setVisible(mode != RankLayout::Narrow);
     replayColumn_->setVisible(mode == RankLayout::Full);
-    adjustSize();
+    fitToScreen();
+}
+
+void RankingWindow::fitToScreen() {
+    content_->layout()->activate();
+    const QSize wanted = content_->size();
+    QSize room = wanted;
+    if (const QScreen* s = screen()) {
+        // Less the frame the desktop adds around the window (known once it has been shown).
+        const QSize frame = frameGeometry().size() - size();
+        room = s->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+    }
+    QSize fitted = wanted.boundedTo(room);
+    // A scroll bar along one side takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    if (wanted.width() > room.width())
+        fitted.setHeight(std::min(room.height(), wanted.height() + bar));
+    if (wanted.height() > room.height())
+        fitted.setWidth(std::min(room.width(), wanted.width() + bar));
+    setFixedSize(fitted);
+}
+
+void RankingWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitToScreen();  // on the screen it opens on, with its frame
 }
 
 void RankingWindow::refreshControls() {

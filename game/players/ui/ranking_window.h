@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 #include <array>
@@ -62,6 +63,7 @@ class RankingWindow final : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
@@ -70,6 +72,9 @@ class RankingWindow final : public QDialog {
     void fillTable();
     void rankClicked(int rank);
     void setLayoutMode(RankLayout mode);
+    // The window as large as its content where the screen's available area holds it; else as
+    // large as the area allows, the content scrolling inside.
+    void fitToScreen();
     void fillBalls(const core::RankingEntry& entry);
     bool digitKey(int key);
 
@@ -81,6 +86,8 @@ class RankingWindow final : public QDialog {
     QTabBar* tabs_ = nullptr;
     QLabel* hint_ = nullptr;
     std::array<QPushButton*, 10> rankButtons_{};
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
     QWidget* detail_ = nullptr;
     QWidget* replayColumn_ = nullptr;
     QLabel* lblJuni_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-namespace zephron::internet {
+namespace zephron::kit {
 
 // Runs `work`, then `done`. `done` is dropped when the runner's context object is gone by then.
 using WorkRunner = std::function<void(std::function<void()> work, std::function<void()> done)>;
@@ -15,4 +15,4 @@ WorkRunner OffWindowThread(QObject* context);
 // Both at once, in turn, on the caller's thread (the window tests).
 WorkRunner AtOnce();
 
-}  // namespace zephron::internet
+}  // namespace zephron::kit

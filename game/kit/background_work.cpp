@@ -1,9 +1,9 @@
-#include "internet/ui/background_work.h"
+#include "kit/background_work.h"
 
 #include <QPointer>
 #include <QThread>
 
-namespace zephron::internet {
+namespace zephron::kit {
 
 WorkRunner OffWindowThread(QObject* context) {
     QPointer<QObject> receiver(context);
@@ -24,4 +24,4 @@ WorkRunner AtOnce() {
     };
 }
 
-}  // namespace zephron::internet
+}  // namespace zephron::kit
