@@ -98,19 +98,6 @@ int printTickScheduling() {
     return 0;
 }
 
-ui::DisplayChoices storedChoices(const Settings& settings) {
-    ui::DisplayChoices c;
-    c.ballSize = settings.ballSize();
-    c.ballColour = settings.ballColour();
-    c.background = settings.background();
-    c.comment = settings.commentOn();
-    c.sound = settings.soundOn();
-    c.recordResults = settings.recordResults();
-    c.panic = settings.panicMode() == 1;
-    c.unlockedLevels = settings.unlockedLevels();
-    return c;
-}
-
 // A replay opened from the desktop (Exec=zephron %f) plays in the game itself when no game is
 // running yet, as "リプレイファイルを開く" would; otherwise the checking tool takes it.
 std::optional<std::string> replayForThisGame(std::vector<std::string>& arguments, InstanceGuard& guard) {
@@ -241,7 +228,7 @@ int main(int argc, char* argv[]) {
 
     // The current player's name, handicap and face are already shown: the players part showed
     // them when it read the player file.
-    window.load(storedChoices(settings));
+    window.load(core::StoredChoicesFrom(settings));
     window.show();
     if (replayToOpen) {
         QTimer::singleShot(0, &window, [&] {

@@ -1,4 +1,4 @@
-// The end of a game, one way: the steps (ranking, personal records, league, as the program
+// The end of a game, one way: the steps (ranking, personal records, series, as the program
 // orders them) each take the finished game and answer with what they decided, and the pipeline
 // turns their answers into the engine's commands. No step gives the engine a command itself.
 #pragma once

@@ -121,47 +121,45 @@ void GameEngine::characterKey(char c) {
     };
     switch (std::toupper(static_cast<unsigned char>(c))) {
         case 'E':
-            command(UiCommand::AllTimeRanking,
-                    {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyE, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'F':
-            command(UiCommand::FileSettings, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyF, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'H':
-            command(UiCommand::PerBallList, {ModeIndividual, ModePennant, ModeOriginalPitcher});
+            command(UiCommand::KeyH, {ModeIndividual, ModeSeries, ModeOriginalPitcher});
             break;
         case 'K':
-            if (isOneOf(mode, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher})) {
+            if (isOneOf(mode, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher})) {
                 setComment(s_.commentOn == 0);
                 runCommand(UiCommand::CommentToggled);
             }
             break;
         case 'L':
-            command(UiCommand::OpenReplay, {ModeIndividual, ModeOriginalPitcher});
+            command(UiCommand::KeyL, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'M':
-            command(UiCommand::Memo, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::Memo, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'O':
-            command(UiCommand::OriginalPitcher, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyO, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'P':
-            command(UiCommand::ContinuePennant, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyP, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'R':
-            command(UiCommand::Ranking, {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+            command(UiCommand::KeyR, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             break;
         case 'S':
             if (s_.allowed.saveReplay)
-                command(UiCommand::SaveReplay, {ModeIndividual, ModeOriginalPitcher});
+                command(UiCommand::KeyS, {ModeIndividual, ModeOriginalPitcher});
             break;
         case 'T':
             command(UiCommand::Training, {ModeIndividual, ModeTraining, ModeOriginalPitcher});
             break;
         case 'V':
             if (s_.allowed.resultsChoice) {
-                command(UiCommand::PersonalResults,
-                        {ModeIndividual, ModePennant, ModeTraining, ModeOriginalPitcher});
+                command(UiCommand::KeyV, {ModeIndividual, ModeSeries, ModeTraining, ModeOriginalPitcher});
             }
             break;
         default:

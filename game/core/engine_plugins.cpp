@@ -144,10 +144,10 @@ void GameEngine::EnterOriginalPitcherMode(const std::string& pitcherName) {
     ResetGame();
 }
 
-void GameEngine::EnterPennantTurn(int level) {
-    if (waits([this, level] { EnterPennantTurn(level); }))
+void GameEngine::EnterSeriesTurn(int level) {
+    if (waits([this, level] { EnterSeriesTurn(level); }))
         return;
-    s_.gameMode = ModePennant;
+    s_.gameMode = ModeSeries;
     s_.level = static_cast<std::int16_t>(level);
     v_.title = ProgramTitle() + " ＜ペナントモード＞";
     v_.pitcherNameVisible = false;
@@ -159,8 +159,8 @@ void GameEngine::EnterPennantTurn(int level) {
     ResetGame();
 }
 
-void GameEngine::LeavePennant() {
-    if (waits([this] { LeavePennant(); }))
+void GameEngine::LeaveSeries() {
+    if (waits([this] { LeaveSeries(); }))
         return;
     s_.gameMode = ModeIndividual;
     s_.allowed.originalPitcher = true;
@@ -174,7 +174,7 @@ void GameEngine::RunNextGame(const NextGame& next) {
         holdInput(next.hold);
         return;
     }
-    EnterPennantTurn(*next.level);
+    EnterSeriesTurn(*next.level);
     releaseInput(next.hold);
 }
 

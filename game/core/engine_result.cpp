@@ -192,7 +192,7 @@ void GameEngine::kekka_shori() {
         s_.chanceBall = 0;
         s_.gameOver = 1;
     }
-    if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && s_.ballsLeft == 9) {
+    if ((s_.gameMode == ModeIndividual || s_.gameMode == ModeSeries) && s_.ballsLeft == 9) {
         const GameStarted started{currentBatter(), s_.level, static_cast<GameMode>(s_.gameMode),
                                   s_.recordResults == 1};
         notify([&started](GameListener& l) { l.gameStarted(started); });

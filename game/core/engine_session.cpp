@@ -188,7 +188,7 @@ void GameEngine::Press() {
 
 void GameEngine::PrepareBall() {
     const bool seriousLevels = s_.level == 9 || s_.level == 10;
-    if ((s_.gameMode == ModeIndividual || s_.gameMode == ModePennant) && seriousLevels) {
+    if ((s_.gameMode == ModeIndividual || s_.gameMode == ModeSeries) && seriousLevels) {
         if (s_.ballsLeft == 10)
             s_.ballPoints = 0;
         s_.seriousFlag =
@@ -225,8 +225,8 @@ void GameEngine::PrepareBall() {
         }
         handicapStart_ = 0;
         handicapApplied_ = false;
-        if (s_.gameMode == ModePennant) {
-            // A league with the score handicap on starts the batter from the handicap.
+        if (s_.gameMode == ModeSeries) {
+            // A series with the score handicap on starts the batter from the handicap.
             const std::optional<int> start = players_ != nullptr ? players_->startScore() : std::nullopt;
             if (start) {
                 handicapApplied_ = true;
@@ -284,10 +284,10 @@ void GameEngine::ShowFinalScore() {
 }
 
 void GameEngine::FinishGame() {
-    // A league game with the score handicap counts for unlocks and its record without it.
-    const bool pennantHandicap = s_.gameMode == ModePennant && handicapApplied_;
+    // A series game with the score handicap counts for unlocks and its record without it.
+    const bool seriesHandicap = s_.gameMode == ModeSeries && handicapApplied_;
     const std::int16_t fullScore = s_.score;
-    if (pennantHandicap)
+    if (seriesHandicap)
         s_.score = static_cast<std::int16_t>(s_.score - handicapStart_);
 
     if (s_.gameMode != ModeReplay) {
@@ -304,7 +304,7 @@ void GameEngine::FinishGame() {
         // A game the restart rule ended early has unthrown balls, which no replay can play.
         s_.allowed.saveReplay = s_.ballsLeft == 0;
     }
-    if (pennantHandicap) {
+    if (seriesHandicap) {
         s_.score = fullScore;
         replay_.finalScore = fullScore;
     }
@@ -359,7 +359,7 @@ void GameEngine::OneBallReplay(int speed) {
     s_.ballsLeft = static_cast<std::int16_t>(b + 1);
     const int k = 10 - b;
 
-    const bool handicap = s_.savedMode == ModePennant && handicapApplied_;
+    const bool handicap = s_.savedMode == ModeSeries && handicapApplied_;
     showScoreBeforeRecordedBall(k, handicap ? replay_.startScore : 0);
 
     s_.chanceBall = s_.ballsLeft == 1 ? 1 : 0;

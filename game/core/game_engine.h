@@ -78,8 +78,8 @@ class GameEngine {
     // redraws from it, and every other window follows that window.
     void setViewChangedHandler(std::function<void()> handler) { viewChanged_ = std::move(handler); }
     Batter currentBatter() const;
-    // The score a league game started from (the batter's handicap), 0 for other games, and
-    // whether the game started from it (the score handicap of a league).
+    // The score a series game started from (the batter's handicap), 0 for other games, and
+    // whether the game started from it (the score handicap of a series).
     int handicapStart() const { return handicapStart_; }
     bool scoreHandicapApplied() const { return handicapApplied_; }
     // Today's day number as the settings keeper gives it.
@@ -110,10 +110,11 @@ class GameEngine {
 
     // Original pitcher mode with the pitcher of the pitch source (name in UTF-8).
     void EnterOriginalPitcherMode(const std::string& pitcherName);
-    // The next turn of a league match: the current batter's game at `level`.
-    void EnterPennantTurn(int level);
-    // The league is over or left: back to the individual game of the menu's level.
-    void LeavePennant();
+    // The next turn of a series (a part that takes over the games one player after another): the current
+    // batter's game at `level`.
+    void EnterSeriesTurn(int level);
+    // The series is over or left: back to the individual game of the menu's level.
+    void LeaveSeries();
     // A part runs the next game: the turn at its level with the part's hold released, or the
     // hold kept while nobody is up.
     void RunNextGame(const NextGame& next);

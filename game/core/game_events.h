@@ -22,10 +22,10 @@ struct Batter {
 };
 
 // Why the ball may not be started for now; each reason is held and released on its own (a
-// league between turns and a network match never release each other's hold).
-enum class InputHold { Ranking = 0, Match = 1, Dialog = 2, League = 3 };
+// series between turns and a match never release each other's hold).
+enum class InputHold { Ranking = 0, Match = 1, Dialog = 2, Series = 3 };
 
-// The first ball of an individual or league game was counted. `recording` tells whether the
+// The first ball of an individual or series game was counted. `recording` tells whether the
 // player's results are being recorded.
 struct GameStarted {
     Batter batter;
@@ -79,7 +79,7 @@ struct GameFinished {
 // up; `hold` is its reason to keep the ball back until a turn starts.
 struct NextGame {
     std::optional<int> level;
-    InputHold hold = InputHold::League;
+    InputHold hold = InputHold::Series;
 };
 
 // What one end-of-game step decided.

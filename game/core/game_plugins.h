@@ -1,7 +1,7 @@
 // The narrow points where the parts of the program plug into the game engine. Each part
 // registers only what it provides; an empty point keeps the plain individual game.
 //
-//   who bats        PlayerSource      the chosen player; the pennant swaps in each turn's player
+//   who bats        PlayerSource      the chosen player; a series swaps in each turn's player
 //   which pitcher   PitchSource       an original pitcher's tables in original pitcher mode
 //   game events     GameListener      values of what happened: start, each ball, the end
 //   end of a game   EndOfGame         the steps that rank, record and run the next game
@@ -26,8 +26,8 @@ class PlayerSource {
   public:
     virtual ~PlayerSource() = default;
     virtual Batter currentBatter() = 0;
-    // The score the batter's game starts from (a league's score handicap), asked when the first
-    // ball of a league game is made ready; nullopt leaves the score at zero.
+    // The score the batter's game starts from (a series' score handicap), asked when the first
+    // ball of a series game is made ready; nullopt leaves the score at zero.
     virtual std::optional<int> startScore() { return std::nullopt; }
 
     // A replay shows the player it recorded: keep the current one, show the recorded name and
@@ -85,8 +85,8 @@ class GameListener {
 };
 
 // One step of the end of a game (the program runs the ranking, then the personal records, then
-// the league). A step takes the finished game and answers with what it decided; it gives the
-// engine no commands of its own.
+// a series that takes over the next game). A step takes the finished game and answers with what
+// it decided; it gives the engine no commands of its own.
 class EndOfGameStep {
   public:
     virtual ~EndOfGameStep() = default;

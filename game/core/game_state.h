@@ -81,7 +81,7 @@ struct GameState {
         bool saveReplay = false;      // the game's record is complete and can be saved
         bool resultsChoice = true;    // no game under way: the results options may change
         bool perBallList = true;      // 配球リスト may be shown
-        bool originalPitcher = true;  // original pitcher mode may be entered (not in a league)
+        bool originalPitcher = true;  // original pitcher mode may be entered (not in a series)
         bool replayShown = false;     // a replay holds the file and game menus
     } allowed;
 };

@@ -18,10 +18,10 @@ MenuView MenusFor(const GameState& s, bool held) {
     m.oneReplay = a.oneBallReplay;
     m.replaySave = a.saveReplay;
     m.haikyu = a.perBallList && !a.replayShown;
-    // A league keeps its files and the game's modes to itself until it is left.
-    const bool league = s.gameMode == ModePennant;
-    m.file = !held && !a.replayShown && !league;
-    m.game = !held && !a.replayShown && !league;
+    // A series keeps its files and the game's modes to itself until it is left.
+    const bool series = s.gameMode == ModeSeries;
+    m.file = !held && !a.replayShown && !series;
+    m.game = !held && !a.replayShown && !series;
     m.orgPitch = a.originalPitcher && !a.replayShown;
     m.view = !held;
     m.tools = !held;

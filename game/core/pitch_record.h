@@ -7,7 +7,7 @@ namespace zephron::core {
 
 enum GameMode : std::int16_t {
     ModeIndividual = 1,
-    ModePennant = 2,
+    ModeSeries = 2,
     ModeTraining = 3,
     ModeReplay = 4,
     ModeOriginalPitcher = 5,

@@ -29,8 +29,8 @@ const char* defaultFileName(int key) {
     }
 }
 
-// Keys that a pennant game in progress keeps to itself.
-bool pennantKeepsKey(int key) {
+// Keys that a series game in progress keeps to itself.
+bool seriesKeepsKey(int key) {
     switch (key) {
         case setting::PlayerCode:
         case setting::BallSize:
@@ -249,7 +249,7 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
         }
         const std::string value = defaultFileName(key) ? settings.resolvedPath(record.text) : record.text;
         seen[key] = pathMustExist(key) ? fileExists(value) : true;
-        if (options.pennantInProgress && pennantKeepsKey(key))
+        if (options.seriesInProgress && seriesKeepsKey(key))
             continue;
         // A path that names a missing file is still used for this run; only the file gets the default.
         settings.text_[key] = value;
@@ -271,7 +271,7 @@ SettingsReadResult ReadSettings(const std::string& path, Settings& settings,
             const std::string value = settings.defaultText(key, options.currentPlayerCode);
             const std::optional<std::string> text = settings.storedText(key, value);
             stored = text && WriteSetting(path, key, *text);
-            if (!applied[key] && !(options.pennantInProgress && pennantKeepsKey(key)))
+            if (!applied[key] && !(options.seriesInProgress && seriesKeepsKey(key)))
                 settings.text_[key] = value;
         }
         result.allDefaultsStored = result.allDefaultsStored && stored;

@@ -27,9 +27,9 @@
 namespace zephron::core {
 
 struct SettingsReadOptions {
-    // While a pennant game runs, a re-read leaves the pennant's player, display and sound choices
+    // While a series game runs, a re-read leaves the series' player, display and sound choices
     // (keys 2, 3, 4, 8, 21, 24, 30, 31) in memory as they are.
-    bool pennantInProgress = false;
+    bool seriesInProgress = false;
     // Written for a missing key 2; 0 is the visitor's code.
     int currentPlayerCode = 0;
 };

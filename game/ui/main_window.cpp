@@ -213,106 +213,76 @@ void MainWindow::wireMenus() {
     connect(menu_.version, &QAction::triggered, this, &MainWindow::showAbout);
     connect(menu_.helpContents, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPage(env_.helpFolder, -1))); });
-    for (UiCommand c :
-         {UiCommand::AllTimeRanking, UiCommand::FileSettings, UiCommand::PerBallList, UiCommand::OpenReplay,
-          UiCommand::OriginalPitcher, UiCommand::ContinuePennant, UiCommand::Ranking, UiCommand::SaveReplay,
-          UiCommand::PersonalResults, UiCommand::RestartSettings, UiCommand::PlayerEntry,
-          UiCommand::PlayerSelect, UiCommand::MergeRankings, UiCommand::MergePennant, UiCommand::NewPennant,
-          UiCommand::PitcherList, UiCommand::PitcherEditor, UiCommand::UserId}) {
-        connect(entryOf(c), &QAction::triggered, this, [this, c] {
-            const auto it = provided_.find(c);
-            if (it != provided_.end())
-                it->second();
-            syncView();
-        });
-    }
 }
 
-// Entries whose part of the program is not built yet stay visible but cannot be chosen.
+// The help contents need their pages, and ON needs a sound device.
 void MainWindow::applyAvailability() {
-    for (QAction* a : {menu_.mergeRanking, menu_.mergePennant, menu_.pennantNew, menu_.taisen,
-                       menu_.acceptMatches, menu_.pitcherList, menu_.playerEntry, menu_.playerSelect,
-                       menu_.restartSettings, menu_.pitcherEditor, menu_.userId}) {
-        a->setEnabled(false);
-    }
     menu_.helpContents->setEnabled(QFileInfo::exists(HelpPage(env_.helpFolder, -1)));
     menu_.sound[0]->setEnabled(env_.soundAvailable);
-    refreshProvidedEntries();
+    refreshActions();
 }
 
-QAction* MainWindow::entryOf(UiCommand command) const {
-    switch (command) {
-        case UiCommand::AllTimeRanking:
-            return menu_.allTimeRanking;
-        case UiCommand::FileSettings:
-            return menu_.fileSettings;
-        case UiCommand::PerBallList:
-            return menu_.haikyu;
-        case UiCommand::OpenReplay:
-            return menu_.openReplay;
-        case UiCommand::OriginalPitcher:
-            return menu_.originalPitcher;
-        case UiCommand::ContinuePennant:
-            return menu_.pennantContinue;
-        case UiCommand::Ranking:
-            return menu_.ranking;
-        case UiCommand::SaveReplay:
-            return menu_.saveReplay;
-        case UiCommand::PersonalResults:
-            return menu_.personalResults;
-        case UiCommand::RestartSettings:
-            return menu_.restartSettings;
-        case UiCommand::PlayerEntry:
-            return menu_.playerEntry;
-        case UiCommand::PlayerSelect:
-            return menu_.playerSelect;
-        case UiCommand::MergeRankings:
-            return menu_.mergeRanking;
-        case UiCommand::MergePennant:
-            return menu_.mergePennant;
-        case UiCommand::NewPennant:
-            return menu_.pennantNew;
-        case UiCommand::PitcherList:
-            return menu_.pitcherList;
-        case UiCommand::PitcherEditor:
-            return menu_.pitcherEditor;
-        case UiCommand::UserId:
-            return menu_.userId;
-        default:
-            return nullptr;
+QAction* MainWindow::registerAction(MenuAction action) {
+    auto it = actions_.find(action.id);
+    if (it == actions_.end()) {
+        auto* entry = new QAction(action.text, this);
+        entry->setObjectName(action.id);
+        const QString id = action.id;
+        connect(entry, &QAction::triggered, this, [this, id] {
+            run(id);
+            syncView();
+        });
+        it = actions_.emplace(action.id, Registered{{}, entry}).first;
+        if (!action.path.isEmpty()) {
+            QMenu* menu = PlaceEntry(menu_, action.path, action.place, entry, action.submenuId);
+            entry->setParent(menu != nullptr ? static_cast<QObject*>(menu) : this);
+        }
+    }
+    Registered& r = it->second;
+    if (!action.run)
+        action.run = std::move(r.action.run);
+    r.entry->setText(action.text);
+    r.entry->setCheckable(action.checkable);
+    r.action = std::move(action);
+    refreshActions();
+    return r.entry;
+}
+
+void MainWindow::provide(const QString& id, std::function<void()> run) {
+    const auto it = actions_.find(id);
+    if (it == actions_.end())
+        return;
+    it->second.action.run = std::move(run);
+    refreshActions();
+}
+
+bool MainWindow::provides(const QString& id) const {
+    const auto it = actions_.find(id);
+    return it != actions_.end() && it->second.action.run != nullptr;
+}
+
+void MainWindow::run(const QString& id) {
+    // A copy: what runs may register or replace entries.
+    if (const auto it = actions_.find(id); it != actions_.end() && it->second.action.run) {
+        const std::function<void()> f = it->second.action.run;
+        f();
     }
 }
 
-void MainWindow::provide(UiCommand command, std::function<void()> open) {
-    provided_[command] = std::move(open);
-    refreshProvidedEntries();
+QAction* MainWindow::action(const QString& id) const {
+    const auto it = actions_.find(id);
+    return it != actions_.end() ? it->second.entry : nullptr;
 }
 
-// An entry is available when its window is plugged in and the game's state allows it.
-void MainWindow::refreshProvidedEntries() {
-    const MenuView& m = engine_.view().menus;
-    const auto set = [this](UiCommand c, bool allowed) {
-        if (QAction* a = entryOf(c))
-            a->setEnabled(provided_.count(c) == 1 && allowed);
-    };
-    set(UiCommand::AllTimeRanking, true);
-    set(UiCommand::FileSettings, true);
-    set(UiCommand::PerBallList, m.haikyu);
-    set(UiCommand::OpenReplay, true);
-    set(UiCommand::OriginalPitcher, m.orgPitch);
-    set(UiCommand::ContinuePennant, true);
-    set(UiCommand::Ranking, true);
-    set(UiCommand::SaveReplay, m.replaySave);
-    set(UiCommand::PersonalResults, m.resultShow);
-    set(UiCommand::RestartSettings, true);
-    set(UiCommand::PlayerEntry, true);
-    set(UiCommand::PlayerSelect, true);
-    set(UiCommand::MergeRankings, true);
-    set(UiCommand::MergePennant, true);
-    set(UiCommand::NewPennant, m.game);
-    set(UiCommand::PitcherList, m.orgPitch);
-    set(UiCommand::PitcherEditor, true);
-    set(UiCommand::UserId, true);
+// An entry is available when something runs it and the game's state allows it.
+void MainWindow::refreshActions() {
+    const ViewState& v = engine_.view();
+    for (auto& [id, r] : actions_) {
+        const MenuAction& a = r.action;
+        r.entry->setEnabled(a.run != nullptr && (!a.enabled || a.enabled(v)));
+        if (a.checked)
+            r.entry->setChecked(a.checked(v));
+    }
 }
 
 void MainWindow::store(int key, const std::string& value) {
@@ -323,16 +293,17 @@ void MainWindow::store(int key, const std::string& value) {
 void MainWindow::load(const DisplayChoices& choices) {
     engine_.ResetGame();
     engine_.LoadWindow();
-    chooseBallSize(choices.ballSize, false);
-    chooseBallColour(choices.ballColour, false);
-    chooseBackground(choices.background, false);
-    engine_.setUnlockedLevels(choices.unlockedLevels);
-    chooseComment(choices.comment, false);
-    menu_.resultRec->setChecked(choices.recordResults);
-    engine_.setRecordResults(choices.recordResults);
-    menu_.panic->setChecked(choices.panic);
-    engine_.setPanicMode(choices.panic);
-    chooseSound(choices.sound && env_.soundAvailable, false);
+    // The engine takes them the one way stored settings reach it; the menus show the same.
+    DisplayChoices applied = core::Clamped(choices);
+    applied.sound = applied.sound && env_.soundAvailable;
+    core::ApplyChoices(applied, engine_);
+    menu_.ballSize[applied.ballSize]->setChecked(true);
+    menu_.ballColour[applied.ballColour]->setChecked(true);
+    menu_.background[applied.background]->setChecked(true);
+    menu_.komento->setChecked(applied.comment);
+    menu_.resultRec->setChecked(applied.recordResults);
+    menu_.panic->setChecked(applied.panic);
+    menu_.sound[applied.sound ? 0 : 1]->setChecked(true);
     showZoomChoice();
     loaded_ = true;
     syncView();
@@ -427,7 +398,6 @@ void MainWindow::syncView() {
     for (int i = 1; i <= 5; ++i)
         panels_[i]->setText(QString::fromStdString(v.panels[i]));
 
-    menu_.haikyu->setChecked(v.data.visible);  // checked while the per-ball list shows
     for (int level = 1; level <= 10; ++level) {
         menu_.level[level]->setEnabled(v.menus.levelEnabled[level]);
         menu_.level[level]->setChecked(v.menus.levelChecked[level]);
@@ -443,7 +413,7 @@ void MainWindow::syncView() {
     menu_.tools->menuAction()->setEnabled(v.menus.tools);
     menu_.help->menuAction()->setEnabled(v.menus.help);
     menu_.komento->setChecked(s.commentOn == 1);
-    refreshProvidedEntries();
+    refreshActions();
     if (field_->background() != s.backgroundColour)
         field_->setBackground(s.backgroundColour);
     field_->update();
@@ -466,8 +436,12 @@ void MainWindow::command(UiCommand command) {
             QTimer::singleShot(0, this, &MainWindow::openTraining);
             break;
         default:
-            if (const auto it = provided_.find(command); it != provided_.end())
-                it->second();
+            for (const auto& [id, r] : actions_) {
+                if (r.action.shortcut == command) {
+                    run(id);
+                    break;
+                }
+            }
             break;
     }
 }

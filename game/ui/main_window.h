@@ -14,9 +14,11 @@
 #include <string>
 
 #include "core/game_engine.h"
+#include "core/settings_engine.h"
 #include "ui/key_repeat_filter.h"
 #include "ui/main_menu.h"
 #include "ui/memo_window.h"
+#include "ui/menu_action.h"
 #include "ui/picture_book.h"
 #include "ui/play_field.h"
 
@@ -26,17 +28,7 @@ class AboutWindow;
 class TrayPanic;
 
 // The display and option choices the window applies when it loads (from the settings file).
-struct DisplayChoices {
-    int ballSize = 1;
-    int ballColour = 1;
-    int background = 1;
-    bool comment = false;
-    bool sound = false;
-    bool recordResults = false;
-    bool panic = true;
-    std::array<bool, 11> unlockedLevels{false, true,  true,  true,  true, true,
-                                        false, false, false, false, false};
-};
+using DisplayChoices = core::StoredChoices;
 
 // Where the window finds what the parts around it provide.
 struct WindowEnvironment {
@@ -74,13 +66,20 @@ class MainWindow final : public QMainWindow {
     // Brings the widgets up to date with the view state; does nothing when it has not changed.
     void syncView();
 
-    // What keys and menus open.
+    // What the engine's keys ask for: the window's own, or the registered entry with that key.
     void command(core::UiCommand command);
-    // Plugs in the window of another part of the program: its key and its menu entry open it,
-    // and the entry becomes available (as far as the game's state allows).
-    void provide(core::UiCommand command, std::function<void()> open);
-    // Whether another part plugged in what `command` opens.
-    bool provides(core::UiCommand command) const { return provided_.count(command) == 1; }
+    // Puts a part's entry into the menus (or into none, when it has no path); an entry with the
+    // same id is replaced, keeping what it runs when the new one brings nothing to run. An entry
+    // with nothing to run shows, disabled.
+    QAction* registerAction(MenuAction action);
+    // Gives the registered entry `id` what it runs: its key and its menu entry run it, and the
+    // entry becomes available (as far as the game's state allows).
+    void provide(const QString& id, std::function<void()> run);
+    // Whether the entry `id` has something to run, and running it.
+    bool provides(const QString& id) const;
+    void run(const QString& id);
+    // The registered entry `id`, or null.
+    QAction* action(const QString& id) const;
     void panic();
     void openTraining();
     void toggleMemo();
@@ -123,8 +122,7 @@ class MainWindow final : public QMainWindow {
     void chooseZoom(int percent);
     void showZoomChoice();
     void setClientWidth(int windowWidthTwips);
-    QAction* entryOf(core::UiCommand command) const;
-    void refreshProvidedEntries();
+    void refreshActions();
 
     core::GameEngine& engine_;
     PictureBook& pictures_;
@@ -141,7 +139,11 @@ class MainWindow final : public QMainWindow {
     QLabel* lblTokuten_ = nullptr;
     std::unique_ptr<TrayPanic> tray_;
     QPointer<MemoWindow> memo_;
-    std::map<core::UiCommand, std::function<void()>> provided_;
+    struct Registered {
+        MenuAction action;
+        QAction* entry = nullptr;
+    };
+    std::map<QString, Registered> actions_;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     bool syncPending_ = false;
     int shownWidth_ = 0;

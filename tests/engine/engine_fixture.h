@@ -32,7 +32,7 @@ class TestHooks : public core::SettingsKeeper, public core::StampSource, public 
     double userStamp(int score, std::int32_t date) override { return score * 1000.0 + date; }
     void gameFinished(const core::GameFinished& game) override {
         ++rankings;
-        if (game.recording && (game.mode == core::ModeIndividual || game.mode == core::ModePennant))
+        if (game.recording && (game.mode == core::ModeIndividual || game.mode == core::ModeSeries))
             ++personalRecords;
     }
     void gameStarted(const core::GameStarted& game) override {

@@ -70,8 +70,8 @@ TEST_F(PluginsTest, ALeagueTurnStartsFromTheHandicapAndTheLeagueRunsTheNextGame)
     engine.setPlayerSource(&batter);
     AddEndOfGameStep(pipeline, EndOfGameStage::League, league);
     engine.setEndOfGame(&pipeline);
-    engine.EnterPennantTurn(2);
-    EXPECT_EQ(state().gameMode, ModePennant);
+    engine.EnterSeriesTurn(2);
+    EXPECT_EQ(state().gameMode, ModeSeries);
     EXPECT_NE(engine.view().title.find("＜ペナントモード＞"), std::string::npos);
 
     sim::GameBot bot(engine, clock, 9);
@@ -122,10 +122,10 @@ TEST_F(PluginsTest, TheEndOfAGameTurnsEachStepsDecisionIntoTheEnginesCommands) {
         }
         if (c.leagueTurn) {
             league.answer.takesOverNextGame = true;
-            league.answer.nextGame = NextGame{4, InputHold::League};
-            game.holdInput(InputHold::League);  // the league holds the ball between turns
-            game.EnterPennantTurn(2);
-            game.releaseInput(InputHold::League);
+            league.answer.nextGame = NextGame{4, InputHold::Series};
+            game.holdInput(InputHold::Series);  // the league holds the ball between turns
+            game.EnterSeriesTurn(2);
+            game.releaseInput(InputHold::Series);
         }
         EndOfGamePipeline steps{game};
         AddEndOfGameStep(steps, EndOfGameStage::League, league);
@@ -148,16 +148,16 @@ TEST_F(PluginsTest, TheEndOfAGameTurnsEachStepsDecisionIntoTheEnginesCommands) {
         EXPECT_EQ(league.seen->entry.entryName, name);
         EXPECT_EQ(game.rankingEntry().entryName, name);
         EXPECT_EQ(records.seen->recording, c.recording);
-        EXPECT_EQ(records.seen->mode, c.leagueTurn ? ModePennant : ModeIndividual);
+        EXPECT_EQ(records.seen->mode, c.leagueTurn ? ModeSeries : ModeIndividual);
         EXPECT_EQ(records.seen->score, game.replay().finalScore);
         EXPECT_EQ(records.seen->date, 46369);
         // Listeners hear the game after the steps, with what they decided.
         EXPECT_EQ(heard.rankings, 1);
         EXPECT_EQ(heard.personalRecords, c.recording ? 1 : 0);
         if (c.leagueTurn) {
-            EXPECT_EQ(game.state().gameMode, ModePennant);
+            EXPECT_EQ(game.state().gameMode, ModeSeries);
             EXPECT_EQ(game.state().level, 4) << "the league's next turn";
-            EXPECT_FALSE(game.inputHeldFor(InputHold::League));
+            EXPECT_FALSE(game.inputHeldFor(InputHold::Series));
         } else {
             EXPECT_EQ(game.state().gameMode, ModeIndividual);
             EXPECT_EQ(game.state().level, 1);

@@ -108,10 +108,11 @@ class WiredNetwork : public ::testing::Test {
 };
 
 TEST_F(WiredNetwork, HeldRequestIsPresentedAfterTheBallAndTheMatchHoldsTheGameUntilTheBoardCloses) {
-    const ui::MainMenu& menu = window->menu();
-    EXPECT_TRUE(menu.acceptMatches->isChecked());
-    EXPECT_TRUE(menu.acceptMatches->isEnabled());
-    EXPECT_TRUE(menu.taisen->isEnabled());
+    QAction* acceptMatches = window->action("mnuTaisenAccept");
+    QAction* taisen = window->action("mnuTaisen");
+    EXPECT_TRUE(acceptMatches->isChecked());
+    EXPECT_TRUE(acceptMatches->isEnabled());
+    EXPECT_TRUE(taisen->isEnabled());
 
     tap();  // ready
     tap();  // pitch
@@ -153,10 +154,11 @@ TEST_F(WiredNetwork, HeldRequestIsPresentedAfterTheBallAndTheMatchHoldsTheGameUn
 }
 
 TEST_F(WiredNetwork, TheAcceptEntryStoresTheSettingAndGatesTheMatchEntry) {
-    const ui::MainMenu& menu = window->menu();
-    menu.acceptMatches->trigger();
-    EXPECT_FALSE(menu.acceptMatches->isChecked());
-    EXPECT_FALSE(menu.taisen->isEnabled());
+    QAction* acceptMatches = window->action("mnuTaisenAccept");
+    QAction* taisen = window->action("mnuTaisen");
+    acceptMatches->trigger();
+    EXPECT_FALSE(acceptMatches->isChecked());
+    EXPECT_FALSE(taisen->isEnabled());
     EXPECT_EQ(settings->text(setting::AcceptMatches), "0");
     // Not accepting: a search gets no answer.
     peer->windows().openOpponentDialog();
@@ -164,11 +166,11 @@ TEST_F(WiredNetwork, TheAcceptEntryStoresTheSettingAndGatesTheMatchEntry) {
     QTest::qWait(200);
     EXPECT_EQ(peer->windows().opponentWindow()->found()->count(), 0);
 
-    menu.acceptMatches->trigger();
-    EXPECT_TRUE(menu.acceptMatches->isChecked());
-    EXPECT_TRUE(menu.taisen->isEnabled());
+    acceptMatches->trigger();
+    EXPECT_TRUE(acceptMatches->isChecked());
+    EXPECT_TRUE(taisen->isEnabled());
     EXPECT_EQ(settings->text(setting::AcceptMatches), "1");
-    menu.taisen->trigger();
+    taisen->trigger();
     ASSERT_TRUE(WaitFor([&] { return open("frmTsushin") != nullptr; }));
     EXPECT_EQ(open("frmTsushin")->windowTitle(), QStringLiteral("対戦相手を決める"));
     open("frmTsushin")->close();
@@ -182,10 +184,10 @@ TEST_F(WiredNetwork, AnAcceptChoiceThatCannotBeStoredIsTold) {
     zephron::testing::ModalScript script;
     std::string seen;
     script.then(zephron::testing::ModalScript::answer(&seen, QMessageBox::Ok));
-    window->menu().acceptMatches->trigger();
+    window->action("mnuTaisenAccept")->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(seen, "対戦受付|対戦受付の設定を保存できませんでした\n次回の起動時は前の設定のままになります");
-    EXPECT_FALSE(window->menu().acceptMatches->isChecked());
+    EXPECT_FALSE(window->action("mnuTaisenAccept")->isChecked());
     std::filesystem::remove(settings->path());
 }
 

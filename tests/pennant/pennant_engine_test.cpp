@@ -2,6 +2,7 @@
 // the plug-in points; zppennant then reads the file it left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/end_of_game.h"
@@ -54,7 +55,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     steps.add(turns);
     engine.setEndOfGame(&steps);
     ASSERT_TRUE(session.refresh());
-    engine.holdInput(core::InputHold::League);  // the pennant main window is shown
+    engine.holdInput(core::InputHold::Series);  // the pennant main window is shown
 
     sim::GameBot bot(engine, clock, 99);
     int games = 0;
@@ -69,7 +70,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
         turns.follow();
         while (match->currentBatter()) {
             const int batting = *match->currentBatter();
-            ASSERT_EQ(engine.state().gameMode, core::ModePennant);
+            ASSERT_EQ(engine.state().gameMode, core::ModeSeries);
             ASSERT_EQ(engine.state().level, match->currentEntry()->levelValue());
             ASSERT_EQ(engine.currentBatter().code, match->currentEntry()->playerCode);
             for (int ball = 0; ball < 10; ++ball)
@@ -78,7 +79,7 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
             ++games;
         }
         EXPECT_TRUE(match->ranked());
-        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::League));
+        EXPECT_TRUE(engine.inputHeldFor(core::InputHold::Series));
         session.closeMatch();
     }
     EXPECT_EQ(games, 9);
@@ -86,8 +87,8 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     ASSERT_TRUE(o.over);
     ASSERT_TRUE(o.champion);
     EXPECT_EQ(o.completeMatches, 3);
-    engine.LeavePennant();
-    engine.releaseInput(core::InputHold::League);
+    engine.LeaveSeries();
+    engine.releaseInput(core::InputHold::Series);
     EXPECT_EQ(engine.state().gameMode, core::ModeIndividual);
 
     // 花子 started every game from her handicap of 30.
@@ -119,6 +120,74 @@ TEST(PennantEngineTest, ThreePlayersPlayAWholePennantThroughTheEngine) {
     const std::string today = players::TodayText(98, false, players::DateFromDayNumber(engine.today()));
     for (int slot = MatchSlot(1, 3, 0); slot <= MatchSlot(3, 3, 2); ++slot)
         EXPECT_EQ(load.pennant->image.entry(slot).date, today) << slot;
+}
+
+// What the match says as a game ends ("…さんの番です") waits until the windows have been told of
+// the finished game, so that it never shows over a game that still looks unfinished.
+TEST(PennantEngineTest, TheTurnMessageWaitsUntilTheFinishedGameHasBeenShown) {
+    TempFolder folder;
+    const std::string playerPath = folder.file("PLAYER.DAT");
+    const std::string pennantPath = folder.file("ZEPHRON.SAV");
+    ASSERT_TRUE(players::CreatePlayerFile(playerPath));
+    ASSERT_TRUE(players::WritePlayerSlot(playerPath, 2, {' ', 2, "太郎", "", 0}));
+    ASSERT_TRUE(players::WritePlayerSlot(playerPath, 3, {' ', 3, "花子", "", 0}));
+    ASSERT_TRUE(PennantStore(pennantPath).CreatePennant(SampleHeader(2, 1), {{2, 0}, {3, 0}}));
+
+    core::VirtualClock clock;
+    core::SilentSound sound;
+    core::RecordingPrompter prompter;
+    prompter.nextAnswer = core::MessageAnswer::No;
+    core::SeededRandom pitches(42);
+    core::SeededRandom lotteryRandom(7);
+    core::GameEngine engine{{clock, clock, sound, prompter, pitches}};
+    engine.LoadWindow();
+    TurnNotices notices(prompter);
+    PennantSession session(pennantPath, playerPath, notices, lotteryRandom);
+    PennantTurns turns(engine, session, &notices);
+    engine.setPlayerSource(&turns);
+    engine.addListener(turns);
+    core::EndOfGamePipeline steps(engine);
+    steps.add(turns);
+    engine.setEndOfGame(&steps);
+    ASSERT_TRUE(session.refresh());
+
+    // The windows: what they are told of the finished game, and the messages already said then.
+    struct Windows final : core::GameListener {
+        core::RecordingPrompter* said = nullptr;
+        std::vector<std::size_t> saidWhenShown;  // how many messages had been said
+        int finalScore = -1;
+        void gameFinished(const core::GameFinished& game) override {
+            saidWhenShown.push_back(said->shown.size());
+            finalScore = game.score;
+        }
+    } windows;
+    windows.said = &prompter;
+    engine.addListener(windows);
+
+    auto lottery = session.newLottery();
+    lottery->setUp();
+    for (int row = 0; row < 2; ++row)
+        lottery->settleRow(row);
+    PennantMatch* match = session.playBall(*lottery, "20261213");
+    ASSERT_NE(match, nullptr);
+    turns.follow();
+    const std::string second = session.players().nameOf(match->matchEntries()[1].playerCode) + "さんの番です";
+    sim::GameBot bot(engine, clock, 99);
+    for (int ball = 0; ball < 10; ++ball)
+        ASSERT_TRUE(bot.playBall()) << ball;
+    const auto timesSaid = [&] {
+        return std::count_if(prompter.shown.begin(), prompter.shown.end(),
+                             [&](const core::Message& m) { return m.text == second; });
+    };
+    ASSERT_EQ(windows.saidWhenShown.size(), 1u) << "the windows heard of the finished game";
+    EXPECT_EQ(timesSaid(), 0) << "said before the windows showed the game";
+    EXPECT_TRUE(notices.waiting());
+
+    notices.release();
+    EXPECT_EQ(timesSaid(), 1);
+    EXPECT_EQ(prompter.shown.back().text, second);
+    EXPECT_EQ(match->matchEntries()[0].score, windows.finalScore);
+    EXPECT_FALSE(notices.waiting());
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(RankingStepTest, GamesThatAreNotRankedLeaveEverythingAlone) {
 TEST_F(RankingStepTest, APennantGameWithScoreHandicapIsRankedWithoutIt) {
     writeBoth(emptyTable());
     FinishedGame g = game(4, 620);
-    g.gameMode = ModePennant;
+    g.gameMode = ModeSeries;
     g.handicap = 120;
     g.pennantScoreHandicapOn = true;
     rank(g);

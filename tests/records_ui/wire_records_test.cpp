@@ -111,8 +111,8 @@ TEST_F(WiredRecords, WithRecordingOffNothingIsWrittenAndTheMenuSaysSo) {
 
     std::string seen;
     script.then(ModalScript::answer(&seen, QMessageBox::Ok));
-    ASSERT_TRUE(window->menu().personalResults->isEnabled());
-    drive([&] { window->menu().personalResults->trigger(); });
+    ASSERT_TRUE(window->action("mnuResultShow")->isEnabled());
+    drive([&] { window->action("mnuResultShow")->trigger(); });
     EXPECT_EQ(seen, "データがありません|個人成績データが存在しません");
 }
 
@@ -143,7 +143,7 @@ TEST_F(WiredRecords, PersonalResultsOpensOnTheKeyWithThePlayedGames) {
 
 TEST_F(WiredRecords, RestartThresholdsSetInTheDialogEndAHopelessGame) {
     engine->setRecordResults(true);
-    ASSERT_TRUE(window->menu().restartSettings->isEnabled());
+    ASSERT_TRUE(window->action("mnuRestart")->isEnabled());
     std::string question, done;
     script.then([&](QWidget* w) {
         auto* restart = qobject_cast<records::RestartWindow*>(w);
@@ -157,7 +157,7 @@ TEST_F(WiredRecords, RestartThresholdsSetInTheDialogEndAHopelessGame) {
     });
     script.then(ModalScript::answer(&question, QMessageBox::Yes));
     script.then(ModalScript::answer(&done, QMessageBox::Ok));
-    drive([&] { window->menu().restartSettings->trigger(); });
+    drive([&] { window->action("mnuRestart")->trigger(); });
     EXPECT_EQ(question, "リスタート設定の確認|設定してよろしいですか？");
     EXPECT_EQ(done, "正常終了|設定しました");
     ASSERT_TRUE(settings.restartRule(1).has_value());

@@ -298,7 +298,7 @@ TEST_F(SettingsStore, PlayerCodeAndPlayerFileSayWhoPlays) {
     // A missing code is written as the current player's.
     WriteBytes(ini, {});
     Settings settings = fresh();
-    settings.read({.pennantInProgress = false, .currentPlayerCode = 12});
+    settings.read({.seriesInProgress = false, .currentPlayerCode = 12});
     EXPECT_EQ(SlotOf(ReadBytes(ini), 2), TextSlot(2, "12"));
 }
 
@@ -322,7 +322,7 @@ TEST_F(SettingsStore, APennantInProgressKeepsItsPlayerDisplayAndSound) {
     }
     WriteBytes(ini, Join(slots));
 
-    const SettingsReadResult result = settings.read({.pennantInProgress = true, .currentPlayerCode = 5});
+    const SettingsReadResult result = settings.read({.seriesInProgress = true, .currentPlayerCode = 5});
     const int kept[] = {2, 3, 4, 8, 21, 24, 30, 31};
     for (int key = 1; key <= 35; ++key) {
         if (key >= 11 && key <= 20)

@@ -138,6 +138,31 @@ TEST(VersionText, IsWhatTheTitleShows) {
     EXPECT_EQ(ProgramTitle(), "ザルバト Ver" + version);
 }
 
+// The program's main window loads the same choices through the same function: a size or colour
+// out of range becomes the first choice, and only "1" turns the panic mode on.
+TEST_F(StartUpTest, StoredSettingsOutOfRangeReachTheEngineAsTheFirstChoice) {
+    VirtualClock clock;
+    SilentSound sound;
+    SeededRandom random(1);
+    GameEngine engine({clock, clock, sound, prompter, random});
+    engine.LoadWindow();
+    settings.read();
+    ASSERT_TRUE(settings.writeNumber(setting::BallSize, 3));
+    ApplySettings(settings, engine);
+    ASSERT_EQ(engine.state().ballSize, 3);
+
+    ASSERT_TRUE(settings.writeNumber(setting::BallSize, 9));
+    ASSERT_TRUE(settings.writeNumber(setting::BallColour, 0));
+    ASSERT_TRUE(settings.writeNumber(setting::PanicMode, 2));
+    const StoredChoices read = StoredChoicesFrom(settings);
+    EXPECT_EQ(read.ballSize, 9);
+    EXPECT_FALSE(read.panic);
+    ApplySettings(settings, engine);
+    EXPECT_EQ(engine.state().ballSize, 1);
+    EXPECT_EQ(engine.state().ballColour, 16777215);  // white
+    EXPECT_EQ(engine.state().panicMode, 0);
+}
+
 TEST_F(StartUpTest, StoredSettingsReachTheEngine) {
     VirtualClock clock;
     SilentSound sound;

@@ -89,9 +89,11 @@ TEST_F(WindowTest, MenuBarHasEveryMenuWithItsEntries) {
 
 TEST_F(WindowTest, EntriesOfPartsNotBuiltArePresentButDisabled) {
     const MainMenu& m = window().menu();
-    for (QAction* a :
-         {m.fileSettings, m.openReplay, m.saveReplay, m.pennantNew, m.taisen, m.ranking, m.allTimeRanking,
-          m.personalResults, m.playerEntry, m.restartSettings, m.pitcherEditor}) {
+    for (const char* id :
+         {"mnuFileSettei", "mnuReplay_Open", "mnuReplay_Save", "mnuPennant_New", "mnuTaisen", "mnuRanking",
+          "mnuRankingAll", "mnuResultShow", "mnuPlayerEntry", "mnuRestart", "mnuEditor"}) {
+        QAction* a = window().action(id);
+        ASSERT_NE(a, nullptr) << id;
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     }
     for (QAction* a : {m.quit, m.training, m.komento, m.memo, m.version, m.homePage, m.resultRec, m.panic})
@@ -105,16 +107,16 @@ TEST_F(WindowTest, EntriesOfPartsNotBuiltArePresentButDisabled) {
 TEST_F(WindowTest, PluggedInWindowsOpenFromTheirKeyAndMenuEntry) {
     int rankings = 0;
     int saves = 0;
-    window().provide(UiCommand::Ranking, [&] { ++rankings; });
-    window().provide(UiCommand::SaveReplay, [&] { ++saves; });
-    EXPECT_TRUE(window().menu().ranking->isEnabled());
-    EXPECT_FALSE(window().menu().saveReplay->isEnabled()) << "nothing to save before a game has ended";
+    window().provide("mnuRanking", [&] { ++rankings; });
+    window().provide("mnuReplay_Save", [&] { ++saves; });
+    EXPECT_TRUE(window().action("mnuRanking")->isEnabled());
+    EXPECT_FALSE(window().action("mnuReplay_Save")->isEnabled()) << "nothing to save before a game has ended";
     tap(Qt::Key_R, "r");
-    window().menu().ranking->trigger();
+    window().action("mnuRanking")->trigger();
     EXPECT_EQ(rankings, 2);
     tap(Qt::Key_S, "s");
     EXPECT_EQ(saves, 0);
-    EXPECT_FALSE(window().menu().allTimeRanking->isEnabled());
+    EXPECT_FALSE(window().action("mnuRankingAll")->isEnabled());
 }
 
 TEST_F(WindowTest, LayoutCaptionsAndStatusBar) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/parts.h"
 #include "core/game_engine.h"
 #include "core/virtual_clock.h"
 #include "ui/main_window.h"
@@ -32,6 +33,8 @@ class WindowTest : public ::testing::Test {
             return QStringLiteral("タイマーの動作：リアルタイム（SCHED_FIFO、優先度 10）");
         };
         window_ = std::make_unique<MainWindow>(*engine_, pictures_, env);
+        // Every part's entries, as the program registers them before it wires the parts.
+        app::RegisterMenuEntries(*window_);
         engine_->setCommandHandler([this](core::UiCommand c) { window_->command(c); });
         window_->load(ui::DisplayChoices{});
         window_->show();

@@ -12,6 +12,7 @@
 #include "internet/model/net_ranking_flow.h"
 #include "internet/model/notices.h"
 #include "internet/model/web_settings.h"
+#include "internet/ui/menu_actions.h"
 #include "internet/ui/net_ranking_window.h"
 #include "internet/ui/notices_window.h"
 #include "internet/ui/qt_browser_opener.h"
@@ -34,8 +35,10 @@ class InternetPart {
     explicit InternetPart(AppParts& parts) : parts_(parts), folder_(parts.programFolder.toStdString()) {}
 
     void wire() {
-        parts_.window.provide(UiCommand::UserId, [this] { later([this] { openUserId(); }); });
-        parts_.window.provide(UiCommand::NetRanking, [this] {
+        for (const ui::MenuAction& a : MenuActions())
+            parts_.window.registerAction(a);
+        parts_.window.provide(kUserIdEntry, [this] { later([this] { openUserId(); }); });
+        parts_.window.provide(ui::kOnlineRankingEntry, [this] {
             // Over whichever ranking window asked for it.
             QWidget* over = QApplication::activeModalWidget();
             if (over == nullptr)

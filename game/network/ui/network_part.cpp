@@ -10,6 +10,7 @@
 #include "kit/qt_scheduler.h"
 #include "network/model/match_texts.h"
 #include "network/ui/match_station.h"
+#include "network/ui/menu_actions.h"
 #include "ui/main_window.h"
 
 namespace zephron::network {
@@ -56,7 +57,7 @@ struct NetworkPart {
                 core::Prompter& prompter, const QString& programFolder)
         : game(engine, settings, prompter),
           station(game, prompter, scheduler, MatchEndpointFromEnvironment(), programFolder, &window,
-                  window.menu().acceptMatches, window.menu().taisen) {
+                  window.action(kAcceptMatchesEntry), window.action(kMatchEntry)) {
         game.attach(station.session());
         station.setBallPlayer(
             [this](int ball, const PitchChoice& choice, bool chanceBall, std::function<void(int)> swung) {
@@ -71,29 +72,34 @@ struct NetworkPart {
 }  // namespace
 
 std::shared_ptr<void> WireNetworkMatch(ui::AppParts& parts) {
+    // The entries are there before the station, which keeps them in step with the accepting state.
+    for (const ui::MenuAction& a : MenuActions())
+        parts.window.registerAction(a);
     auto part = std::make_shared<NetworkPart>(parts.engine, parts.settings, parts.window, parts.prompter,
                                               parts.programFolder);
     parts.engine.addListener(part->game);
     MatchStation* station = &part->station;
-    const ui::MainMenu& menu = parts.window.menu();
-    // The two entries are this part's own: 対戦を受け付ける is always available and carries the
-    // check mark, 対戦モード only while accepting (the station sets both).
-    menu.acceptMatches->setEnabled(true);
-    QObject::connect(menu.acceptMatches, &QAction::triggered, &parts.window,
-                     [station] { station->session().toggleAccepting(); });
-    // Opened once the menu has been handled, so that no window opens inside it.
-    QObject::connect(menu.taisen, &QAction::triggered, &parts.window, [station, w = &parts.window] {
-        QTimer::singleShot(0, w, [station] { station->windows().openOpponentDialog(); });
-    });
-    // 対戦の記録を見る follows the two, in the game menu: the last match watched again.
-    QList<QAction*> entries = menu.game->actions();
-    const auto after = entries.indexOf(menu.acceptMatches);
-    auto* watch = new QAction(QStringLiteral("対戦の記録を見る"), menu.game);
-    watch->setObjectName("mnuTaisenKiroku");
-    menu.game->insertAction(after + 1 < entries.size() ? entries[after + 1] : nullptr, watch);
-    QObject::connect(watch, &QAction::triggered, &parts.window, [station, w = &parts.window] {
-        QTimer::singleShot(0, w, [station] { station->watchLastMatch(); });
-    });
+    // 対戦を受け付ける is always available and carries the check mark, 対戦モード only while
+    // accepting.
+    const auto isAccepting = [station](const core::ViewState&) { return station->session().accepting(); };
+    for (ui::MenuAction a : MenuActions()) {
+        if (a.id == QLatin1String(kAcceptMatchesEntry)) {
+            a.checked = isAccepting;
+            a.run = [station] { station->session().toggleAccepting(); };
+        } else if (a.id == QLatin1String(kMatchEntry)) {
+            a.enabled = isAccepting;
+            // Opened once the menu has been handled, so that no window opens inside it.
+            a.run = [station, w = &parts.window] {
+                QTimer::singleShot(0, w, [station] { station->windows().openOpponentDialog(); });
+            };
+        } else if (a.id == QLatin1String(kWatchMatchEntry)) {
+            // The last match watched again, opened once the menu has been handled.
+            a.run = [station, w = &parts.window] {
+                QTimer::singleShot(0, w, [station] { station->watchLastMatch(); });
+            };
+        }
+        parts.window.registerAction(std::move(a));
+    }
     station->session().start(parts.settings.text(core::setting::AcceptMatches) == "1");
     return part;
 }

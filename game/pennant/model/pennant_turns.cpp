@@ -4,12 +4,12 @@
 
 namespace zephron::pennant {
 
-PennantTurns::PennantTurns(core::GameEngine& engine, PennantSession& session)
-    : engine_(engine), session_(session) {}
+PennantTurns::PennantTurns(core::GameEngine& engine, PennantSession& session, TurnNotices* notices)
+    : engine_(engine), session_(session), notices_(notices) {}
 
 core::NextGame PennantTurns::nextGame() {
     core::NextGame next;
-    next.hold = core::InputHold::League;
+    next.hold = core::InputHold::Series;
     PennantMatch* m = match();
     if (m != nullptr && m->currentEntry())
         next.level = m->currentEntry()->levelValue();
@@ -41,7 +41,7 @@ std::optional<int> PennantTurns::startScore() {
 }
 
 void PennantTurns::ballCounted(const core::BallCounted& ball) {
-    if (ball.mode != core::ModePennant)
+    if (ball.mode != core::ModeSeries)
         return;
     if (PennantMatch* m = match())
         m->ballCounted(ball.score, ball.ballsLeft);
@@ -50,6 +50,8 @@ void PennantTurns::ballCounted(const core::BallCounted& ball) {
 core::StepDecision PennantTurns::dropped(const core::GameFinished&) {
     core::StepDecision decision;
     if (PennantMatch* m = match()) {
+        if (notices_ != nullptr)
+            notices_->hold();
         m->gameRepeated();
         decision.takesOverNextGame = true;
         decision.nextGame = nextGame();
@@ -72,6 +74,8 @@ core::StepDecision PennantTurns::finished(const core::GameFinished& played) {
     game.handicap = played.batter.handicap;
     // The date the engine stamps on the game (its settings keeper's today).
     game.date = players::TodayText(98, false, players::DateFromDayNumber(played.date));
+    if (notices_ != nullptr)
+        notices_->hold();
     m->gameFinished(game);
     decision.nextGame = nextGame();
     return decision;

@@ -8,12 +8,15 @@
 #include "core/game_engine.h"
 #include "core/game_plugins.h"
 #include "pennant/model/pennant_session.h"
+#include "pennant/model/turn_notices.h"
 
 namespace zephron::pennant {
 
 class PennantTurns final : public core::PlayerSource, public core::GameListener, public core::EndOfGameStep {
   public:
-    PennantTurns(core::GameEngine& engine, PennantSession& session);
+    // `notices`, when given, is the prompter the session's match speaks through: what the match
+    // says as a game ends waits there until the windows show that game (TurnNotices::release).
+    PennantTurns(core::GameEngine& engine, PennantSession& session, TurnNotices* notices = nullptr);
 
     // After the match opened or changed hands: the player who is up gets the engine (level,
     // input), or the engine's input is held when nobody is up.
@@ -37,6 +40,7 @@ class PennantTurns final : public core::PlayerSource, public core::GameListener,
 
     core::GameEngine& engine_;
     PennantSession& session_;
+    TurnNotices* notices_;
 };
 
 }  // namespace zephron::pennant

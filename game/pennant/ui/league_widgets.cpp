@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include "pennant/model/lottery.h"
+
 namespace zephron::pennant {
 
 QFont FixedPitchFont() {
@@ -29,6 +31,13 @@ void PaintLabel(QLabel* label, const QColor& text, const QColor& background) {
     if (background.isValid())
         style += QStringLiteral(" background-color: %1;").arg(background.name());
     label->setStyleSheet(style);
+}
+
+void ShowCorrectionPercent(QLabel* label, int percent) {
+    label->setText(Q(PercentText(percent)));
+    const std::uint32_t colour = percent < 0 ? 0x00FF00 : percent > 0 ? 0x0000FF : 0x80FFFF;
+    label->setAutoFillBackground(true);
+    PaintLabel(label, QColor(0, 0, 0), BgrColour(colour));
 }
 
 }  // namespace zephron::pennant

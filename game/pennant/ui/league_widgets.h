@@ -18,6 +18,9 @@ QColor CellQColor(CellColour colour);
 // A 0xBBGGRR colour as the game writes it.
 QColor BgrColour(std::uint32_t bgr);
 void PaintLabel(QLabel* label, const QColor& text, const QColor& background = QColor());
+// A "補正率" label: the percentage as the lottery writes it, on green below zero, blue above, and
+// light cyan at zero.
+void ShowCorrectionPercent(QLabel* label, int percent);
 inline QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }

@@ -23,15 +23,18 @@
 #include "pennant/model/kojin_table.h"
 #include "pennant/model/league_setup.h"
 #include "pennant/model/lottery.h"
+#include "pennant/model/pennant_controller.h"
 #include "pennant/model/pennant_session.h"
 #include "pennant/model/pennant_turns.h"
 #include "pennant/model/results_list.h"
+#include "pennant/model/turn_notices.h"
 #include "pennant/ui/handy_window.h"
 #include "pennant/ui/legue_window.h"
 #include "pennant/ui/list_windows.h"
 #include "pennant/ui/lkojin_window.h"
 #include "pennant/ui/lmain_window.h"
 #include "pennant/ui/lsub_window.h"
+#include "pennant/ui/menu_actions.h"
 #include "pennant/ui/settei_window.h"
 #include "players/model/player_file.h"
 #include "players/model/ranking_file.h"
@@ -68,9 +71,11 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         engine_.addListener(*this);
         kit::AddEndOfGameStep(endOfGame_, kit::EndOfGameStage::League, *this);
         // Opened once the key or menu has been handled, so that no dialog runs inside it.
-        window_.provide(UiCommand::NewPennant,
+        for (const ui::MenuAction& a : MenuActions())
+            window_.registerAction(a);
+        window_.provide(kNewPennantEntry,
                         [this] { QTimer::singleShot(0, &window_, [this] { newPennant(); }); });
-        window_.provide(UiCommand::ContinuePennant,
+        window_.provide(kContinuePennantEntry,
                         [this] { QTimer::singleShot(0, &window_, [this] { continuePennant(); }); });
         QObject::connect(&window_, &ui::MainWindow::viewChanged, &window_, [this] { renderMatch(); });
     }
@@ -85,7 +90,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
 
     // The windows follow what the engine reports.
     void ballCounted(const BallCounted& ball) override {
-        if (ball.mode != ModePennant)
+        if (ball.mode != ModeSeries)
             return;
         if (turns_)
             turns_->ballCounted(ball);
@@ -129,21 +134,11 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         return levels;
     }
 
-    std::vector<SetupPlayer> activePlayers() const {
-        std::vector<SetupPlayer> list;
-        core::Bytes bytes;
-        if (!core::readFile(playerFilePath(), bytes))
-            return list;
-        for (const players::StoredPlayer& p : players::UsedPlayerSlots(bytes))
-            list.push_back({p.record.playerCode, players::TrimSpaces(p.record.playerName)});
-        return list;
-    }
-
     // "最初から": the settings, the file to keep the pennant in, the pennant main window.
     void newPennant() {
         const std::vector<std::string> comments = LoadComments(commentsPath());
-        LeagueSetup model =
-            LeagueSetup::ForNew(activePlayers(), unlockedLevels(), static_cast<int>(comments.size()));
+        LeagueSetup model = LeagueSetup::ForNew(ActivePlayers(playerFilePath()), unlockedLevels(),
+                                                static_cast<int>(comments.size()));
         LegueWindow dialog(
             model, comments, prompter_, [this] { openHelp(LegueWindow::kHelpContext); }, &window_);
         while (dialog.exec() == QDialog::Accepted) {
@@ -151,12 +146,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
             const std::optional<std::string> path = askSavePath(&dialog);
             if (!path)
                 continue;  // the settings stay open
-            std::vector<Participant> participants;
-            const PlayerDirectory directory = ReadPlayerDirectory(playerFilePath());
-            for (int code : result.participantCodes) {
-                const auto h = directory.handicaps.find(code);
-                participants.push_back({code, h == directory.handicaps.end() ? 0 : h->second});
-            }
+            const std::vector<Participant> participants =
+                ParticipantsOf(result.participantCodes, ReadPlayerDirectory(playerFilePath()));
             rememberPath(*path);
             if (Outcome out = PennantStore(*path).CreatePennant(result.header, participants); !out) {
                 say(out.error->title.c_str(), out.error->text, MessageIcon::Error);
@@ -201,15 +192,15 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     }
 
     void openPennant(const std::string& path) {
-        auto session = std::make_unique<PennantSession>(path, playerFilePath(), prompter_, random_);
+        auto session = std::make_unique<PennantSession>(path, playerFilePath(), notices_, random_);
         if (!session->refresh())
             return;
         session_ = std::move(session);
-        turns_ = std::make_unique<PennantTurns>(engine_, *session_);
+        turns_ = std::make_unique<PennantTurns>(engine_, *session_, &notices_);
         previousSource_ = engine_.playerSource();
         engine_.setPlayerSource(turns_.get());
-        engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::League);
+        engine_.EnterSeriesTurn(engine_.state().level);
+        engine_.holdInput(InputHold::Series);
 
         LMainWindow::Actions actions;
         actions.nextMatch = [this] { QTimer::singleShot(0, main_, [this] { nextMatch(); }); };
@@ -250,8 +241,8 @@ class PennantPart final : public GameListener, public EndOfGameStep {
         }
         main_ = nullptr;
         engine_.setPlayerSource(previousSource_);
-        engine_.LeavePennant();
-        engine_.releaseInput(InputHold::League);
+        engine_.LeaveSeries();
+        engine_.releaseInput(InputHold::Series);
         turns_.reset();
         session_.reset();
         showBatter();
@@ -260,14 +251,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     // The batter of the game on the main window: name, handicap and face pictures.
     void showBatter() {
         const Batter b = engine_.currentBatter();
-        std::string face;
-        core::Bytes bytes;
-        if (core::readFile(playerFilePath(), bytes)) {
-            for (const players::StoredPlayer& p : players::UsedPlayerSlots(bytes)) {
-                if (p.record.playerCode == b.code && b.code != 0)
-                    face = p.record.faceFile;
-            }
-        }
+        const std::string face = FacePictureOf(playerFilePath(), b.code);
         if (!face.empty() && !Exists(face))
             say("顔ファイルオープンエラー", "顔ファイルが指定の場所にありません");
         window_.setPlayer(QString::fromStdString(b.name), b.handicap, QString::fromStdString(face));
@@ -301,7 +285,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
 
     // The memo text goes to memo.txt or the clipboard.
     void pasteMemo(const PennantState& state, const std::string& text) {
-        if (state.header.memoPaste == '1' && state.header.freeHandicapOn == '1') {
+        if (MemoPasteTarget(state.header) == MemoTarget::MemoFile) {
             const auto file = core::pathFromUtf8(programFolder_) / kMemoFile;
             std::string memo = ui::MemoFile_Read(file);
             const auto first = text.find_first_not_of(" \t\r\n");
@@ -332,38 +316,46 @@ class PennantPart final : public GameListener, public EndOfGameStep {
             sub_->render(*session_->match(), session_->players());
     }
 
+    // The windows show the game that ended (or the turn skipped), then the match says what
+    // comes next: the main window's redraw is already queued, the notices go after it.
     void afterTurn() {
-        if (!session_ || !session_->match())
-            return;
-        renderMatch();
-        showBatter();
-        window_.raise();
-        window_.activateWindow();
+        if (session_ && session_->match()) {
+            renderMatch();
+            showBatter();
+            window_.raise();
+            window_.activateWindow();
+        }
+        if (notices_.waiting())
+            QTimer::singleShot(0, &window_, [this] { notices_.release(); });
+        else
+            notices_.release();
     }
 
     void skipPlayer() {
         PennantMatch* match = session_ ? session_->match() : nullptr;
-        if (!match || !match->currentBatter() || engine_.state().ballInPlay != core::BallInPlay::None)
+        if (!CanSkip(match, engine_.state().ballInPlay != core::BallInPlay::None))
             return;
         if (!askYesNo("スキップの確認", "スキップしてよろしいですか"))
             return;
+        notices_.hold();
         match->skip();
-        engine_.EnterPennantTurn(engine_.state().level);
+        engine_.EnterSeriesTurn(engine_.state().level);
         turns_->follow();
         afterTurn();
     }
 
     void backToMain() {
         PennantMatch* match = session_ ? session_->match() : nullptr;
-        if (!match || engine_.state().ballInPlay != core::BallInPlay::None)
+        const LeaveStep step = LeavingTheMatch(match, engine_.state().ballInPlay != core::BallInPlay::None);
+        if (step == LeaveStep::NotNow)
             return;
-        if (match->leavingSkipsPlayers() &&
+        if (step == LeaveStep::AskFirst &&
             !askYesNo("試合が終了していません", "残りのプレーヤーをスキップしても\nよろしいですか？"))
             return;
         sub_->hide();
         session_->closeMatch();
-        engine_.EnterPennantTurn(engine_.state().level);
-        engine_.holdInput(InputHold::League);
+        engine_.EnterSeriesTurn(engine_.state().level);
+        engine_.holdInput(InputHold::Series);
         showOverview();
         main_->show();
         main_->raise();
@@ -423,26 +415,9 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     void openPersonal() {
         const PennantOverview overview = session_->overview();
         const PennantState state = session_->state();
-        std::vector<StandingRow> rows = overview.standings.rows;
-        const std::optional<std::vector<int>> percents = NextMatchCorrections(overview, state);
-        std::vector<std::pair<int, std::string>> people;
-        std::vector<StandingRow> byRoster = rows;
-        std::stable_sort(byRoster.begin(), byRoster.end(), [](const StandingRow& a, const StandingRow& b) {
-            return a.rosterPosition < b.rosterPosition;
-        });
-        for (const StandingRow& row : byRoster)
-            people.emplace_back(row.playerCode, row.name);
         LKojinWindow window(
-            people,
-            [overview, state, rows, percents](int code) {
-                std::optional<int> percent;
-                for (std::size_t i = 0; percents && i < rows.size(); ++i) {
-                    if (rows[i].playerCode == code)
-                        percent = (*percents)[i];
-                }
-                return KojinFor(overview.standings, state.header, code, percent);
-            },
-            main_);
+            PersonalList(overview),
+            [overview, state](int code) { return PersonalFigures(overview, state, code); }, main_);
         window.exec();
     }
 
@@ -450,33 +425,20 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     void changeSettings() {
         const PennantState state = session_->state();
         const std::vector<std::string> comments = LoadComments(commentsPath());
-        std::vector<SetupPlayer> roster;
-        std::vector<Participant> participants;
-        PennantLoad load = session_->store().Read();
-        if (!load.pennant) {
-            say(load.error->title.c_str(), load.error->text, MessageIcon::Error);
+        Outcome error;
+        const std::optional<SettingsChange> change = PrepareSettingsChange(*session_, error);
+        if (!change) {
+            say(error.error->title.c_str(), error.error->text, MessageIcon::Error);
             return;
         }
-        for (int i = 0; i < state.participants; ++i) {
-            const PennantEntry e = load.pennant->image.entry(RosterSlot(i));
-            roster.push_back({e.playerCode, session_->players().nameOf(e.playerCode)});
-            const auto h = session_->players().handicaps.find(e.playerCode);
-            participants.push_back({e.playerCode, h == session_->players().handicaps.end() ? 0 : h->second});
-        }
-        LeagueSetup model = LeagueSetup::ForChange(state.header, roster, unlockedLevels(),
+        LeagueSetup model = LeagueSetup::ForChange(state.header, change->roster, unlockedLevels(),
                                                    static_cast<int>(comments.size()), state.isMerged());
         LegueWindow dialog(
             model, comments, prompter_, [this] { openHelp(LegueWindow::kHelpContext); }, main_);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        const SetupResult& result = *dialog.result();
         rememberPath(session_->store().path());
-        if (model.mode() == SetupMode::Change)
-            session_->backupOnce();
-        Outcome out = session_->store().SavePennantHeader(result.header);
-        if (out && model.mode() == SetupMode::Change)
-            out = session_->store().InitRoster(participants, result.redrawChange);
-        if (!out)
+        if (Outcome out = ApplySettingsChange(*session_, model.mode(), *change, *dialog.result()); !out)
             say(out.error->title.c_str(), out.error->text, MessageIcon::Error);
         session_->refresh();
         showOverview();
@@ -491,6 +453,7 @@ class PennantPart final : public GameListener, public EndOfGameStep {
     QString helpFolder_;
     QString pictureFolder_;
     ClockSeededRandom random_;
+    TurnNotices notices_{prompter_};
     kit::QtScheduler scheduler_;
     std::unique_ptr<PennantSession> session_;
     std::unique_ptr<PennantTurns> turns_;

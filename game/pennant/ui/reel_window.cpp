@@ -129,12 +129,8 @@ ReelWindow::ReelWindow(ReelSetup setup, core::RandomSource& random, core::Schedu
     kit::place(new QLabel(QStringLiteral("補正率"), this), "Label2", 2100, 1020, 1200, 255);
     lblRitsu_ = kit::place(new QLabel(this), "lblHoseiRitsu", 2100, 1290, 900, 285);
     lblRitsu_->setAlignment(Qt::AlignCenter);
-    if (row_.percent != nullptr) {
-        lblRitsu_->setText(row_.percent->text());
-        lblRitsu_->setStyleSheet(row_.percent->styleSheet());
-        lblRitsu_->setPalette(row_.percent->palette());
-        lblRitsu_->setAutoFillBackground(row_.percent->autoFillBackground());
-    }
+    if (row_.percent)
+        ShowCorrectionPercent(lblRitsu_, *row_.percent);
     cmdStop_ =
         kit::place(new QPushButton(QStringLiteral("ストップ"), this), "cmdStop", 2100, 1710, 1215, 375);
     cmdShort_ = kit::place(new QPushButton(QStringLiteral("短縮"), this), "cmdShort", 2100, 2160, 1215, 375);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/ports.h"
 #include "pennant/model/level_reel.h"
@@ -54,7 +55,7 @@ class ReelWindow final : public QDialog {
   public:
     struct Row {
         QString name;                        // the row's player
-        const QLabel* percent = nullptr;     // the row's "補正率" label, copied
+        std::optional<int> percent;          // the row's "補正率" while corrections apply
         core::Settings* settings = nullptr;  // entries 33/34: the window's place
         QString pictureFolder;
     };

@@ -144,11 +144,8 @@ void SetteiWindow::showRow(int row) {
     else
         lblCyusen_[r]->setText(QStringLiteral("---"));
     if (lottery_.correctionsActive()) {
-        const int percent = lottery_.corrections()[static_cast<std::size_t>(lr.participant)].percent;
-        lblHoseiRitsu_[r]->setText(Q(PercentText(percent)));
-        const std::uint32_t colour = percent < 0 ? 0x00FF00 : percent > 0 ? 0x0000FF : 0x80FFFF;
-        lblHoseiRitsu_[r]->setAutoFillBackground(true);
-        PaintLabel(lblHoseiRitsu_[r], QColor(0, 0, 0), BgrColour(colour));
+        ShowCorrectionPercent(lblHoseiRitsu_[r],
+                              lottery_.corrections()[static_cast<std::size_t>(lr.participant)].percent);
     }
     rendering_ = false;
 }
@@ -356,7 +353,8 @@ void SetteiWindow::drawOnReel(int row, std::function<void()> then) {
     const auto r = static_cast<std::size_t>(row);
     const LotteryRow& lr = lottery_.rows()[r];
     context.name = Q(lottery_.participants()[static_cast<std::size_t>(lr.participant)].name);
-    context.percent = lblHoseiRitsu_[r];
+    if (lottery_.correctionsActive())
+        context.percent = lottery_.corrections()[static_cast<std::size_t>(lr.participant)].percent;
     context.settings = hooks_.settings;
     context.pictureFolder = hooks_.pictureFolder;
     reel_ = new ReelWindow(lottery_.reelSetup(row), lottery_.random(), scheduler_, context, this);

@@ -11,6 +11,7 @@
 #include "kit/message_box_prompter.h"
 #include "kit/program_paths.h"
 #include "pitchers/model/original_pitcher.h"
+#include "pitchers/ui/menu_actions.h"
 #include "pitchers/ui/pitch_editor_window.h"
 #include "pitchers/ui/pitcher_file_dialog.h"
 #include "pitchers/ui/pitcher_list_window.h"
@@ -31,9 +32,11 @@ class PitchersPart {
         parts_.engine.setPitchSource(&pitcher_);
         parts_.engine.setStampSource(&stamps_);
         // Opened once the key or menu has been handled, so that no window opens inside it.
-        parts_.window.provide(UiCommand::OriginalPitcher, [this] { later([this] { playFile(); }); });
-        parts_.window.provide(UiCommand::PitcherList, [this] { later([this] { openList(); }); });
-        parts_.window.provide(UiCommand::PitcherEditor, [this] { later([this] { openEditor(); }); });
+        for (const ui::MenuAction& a : MenuActions())
+            parts_.window.registerAction(a);
+        parts_.window.provide(kOriginalPitcherEntry, [this] { later([this] { playFile(); }); });
+        parts_.window.provide(kPitcherListEntry, [this] { later([this] { openList(); }); });
+        parts_.window.provide(kPitcherEditorEntry, [this] { later([this] { openEditor(); }); });
         QObject::connect(&parts_.window, &ui::MainWindow::closing, &parts_.window, [this] {
             if (editorWindow_)
                 editorWindow_->close();

@@ -165,7 +165,7 @@ RankingStepResult RankingBook::rankCurrentGame(const FinishedGame& game, Ranking
             level > kRankingLevels)
             return result;
         // A pennant game that started from the handicap is ranked without it.
-        const bool lowered = game.gameMode == ModePennant && game.pennantScoreHandicapOn;
+        const bool lowered = game.gameMode == ModeSeries && game.pennantScoreHandicapOn;
         const int score = game.score - (lowered ? game.handicap : 0);
         current.entryName = game.playerName;
         current.score = static_cast<std::int16_t>(score);

@@ -18,6 +18,7 @@
 #include "players/ui/file_dialog_window.h"
 #include "players/ui/file_merge_window.h"
 #include "players/ui/file_set_window.h"
+#include "players/ui/menu_actions.h"
 #include "players/ui/player_select_window.h"
 #include "players/ui/player_window.h"
 #include "players/ui/ranking_window.h"
@@ -69,19 +70,21 @@ class PlayersPart final : public PlayerSource, public GameListener {
 
         data_ = new DataWindow(engine_, &window_);
         QObject::connect(&window_, &MainWindow::viewChanged, data_, &DataWindow::sync);
-        window_.provide(UiCommand::Ranking, [this] { openRankingWindow(RankingList::Ranking); });
-        window_.provide(UiCommand::AllTimeRanking, [this] { openRankingWindow(RankingList::AllTime); });
-        window_.provide(UiCommand::PerBallList, [this] {
+        for (const ui::MenuAction& a : MenuActions())
+            window_.registerAction(a);
+        window_.provide(kRankingEntry, [this] { openRankingWindow(RankingList::Ranking); });
+        window_.provide(kAllTimeRankingEntry, [this] { openRankingWindow(RankingList::AllTime); });
+        window_.provide(kPerBallListEntry, [this] {
             engine_.setDataWindowVisible(!engine_.view().data.visible);
             data_->sync();
         });
-        window_.provide(UiCommand::OpenReplay, [this] { openReplay(); });
-        window_.provide(UiCommand::SaveReplay, [this] { saveReplay(); });
-        window_.provide(UiCommand::FileSettings, [this] { openFileSettings(); });
-        window_.provide(UiCommand::PlayerEntry, [this] { openPlayerEntry(); });
-        window_.provide(UiCommand::PlayerSelect, [this] { openPlayerSelect(); });
-        window_.provide(UiCommand::MergeRankings, [this] { openMerge(MergeKind::Ranking); });
-        window_.provide(UiCommand::MergePennant, [this] { openMerge(MergeKind::Pennant); });
+        window_.provide(kOpenReplayEntry, [this] { openReplay(); });
+        window_.provide(kSaveReplayEntry, [this] { saveReplay(); });
+        window_.provide(kFileSettingsEntry, [this] { openFileSettings(); });
+        window_.provide(kPlayerEntryEntry, [this] { openPlayerEntry(); });
+        window_.provide(kPlayerSelectEntry, [this] { openPlayerSelect(); });
+        window_.provide(kMergeRankingsEntry, [this] { openMerge(MergeKind::Ranking); });
+        window_.provide(kMergePennantEntry, [this] { openMerge(MergeKind::Pennant); });
 
         // Every other window closes with the main window.
         QObject::connect(&window_, &MainWindow::closing, data_, [this] {
@@ -157,11 +160,11 @@ class PlayersPart final : public PlayerSource, public GameListener {
     RankingWindowHost rankingHost() {
         RankingWindowHost host;
         host.opened = [this] {
-            if (engine_.state().gameMode != ModePennant)
+            if (engine_.state().gameMode != ModeSeries)
                 kept_ = roster_.current();
         };
         host.restorePlayer = [this] {
-            if (engine_.state().gameMode == ModePennant)
+            if (engine_.state().gameMode == ModeSeries)
                 return true;
             if (!restoreKept()) {
                 prompter_.ask({"顔ファイルオープンエラー", "顔ファイルが指定の場所にありません",
@@ -172,8 +175,8 @@ class PlayersPart final : public PlayerSource, public GameListener {
         };
         host.releaseMenus = [this] { rankingWindow_ = nullptr; };
         host.saveReplay = [this] { saveReplay(); };
-        if (window_.provides(UiCommand::NetRanking))
-            host.netRanking = [this] { window_.command(UiCommand::NetRanking); };
+        if (window_.provides(ui::kOnlineRankingEntry))
+            host.netRanking = [this] { window_.run(ui::kOnlineRankingEntry); };
         return host;
     }
 

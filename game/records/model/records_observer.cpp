@@ -8,7 +8,7 @@ void RecordsObserver::gameStarted(const core::GameStarted& game) {
 }
 
 core::StepDecision RecordsObserver::finished(const core::GameFinished& game) {
-    if (!game.recording || (game.mode != core::ModeIndividual && game.mode != core::ModePennant))
+    if (!game.recording || (game.mode != core::ModeIndividual && game.mode != core::ModeSeries))
         return {};
     // A pennant game with the score handicap is recorded without the handicap's start score.
     const int handicap = game.scoreHandicap ? game.startScore : 0;

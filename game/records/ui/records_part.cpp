@@ -10,6 +10,7 @@
 #include "records/model/personal_record.h"
 #include "records/model/records_observer.h"
 #include "records/ui/kojin_window.h"
+#include "records/ui/menu_actions.h"
 #include "records/ui/restart_window.h"
 #include "ui/app_parts.h"
 #include "ui/main_window.h"
@@ -45,7 +46,7 @@ void openPersonalResults(AppParts& parts) {
 void openRestartSettings(AppParts& parts) {
     const GameState& s = parts.engine.state();
     SettingsReadOptions reread;
-    reread.pennantInProgress = s.gameMode == ModePennant || s.savedMode == ModePennant;
+    reread.seriesInProgress = s.gameMode == ModeSeries || s.savedMode == ModeSeries;
     reread.currentPlayerCode = parts.settings.playerCode();
     RestartSettingsModel model(parts.settings);
     RestartWindow window(model, parts.prompter, parts.settings, reread,
@@ -63,9 +64,11 @@ std::shared_ptr<void> WirePersonalRecords(AppParts& parts) {
 
     // Opened once the key or menu has been handled, so that no dialog runs inside it.
     AppParts* p = &parts;
-    parts.window.provide(UiCommand::PersonalResults,
+    for (const ui::MenuAction& a : MenuActions())
+        parts.window.registerAction(a);
+    parts.window.provide(kPersonalResultsEntry,
                          [p] { QTimer::singleShot(0, &p->window, [p] { openPersonalResults(*p); }); });
-    parts.window.provide(UiCommand::RestartSettings,
+    parts.window.provide(kRestartSettingsEntry,
                          [p] { QTimer::singleShot(0, &p->window, [p] { openRestartSettings(*p); }); });
     return part;
 }
