@@ -196,6 +196,7 @@ void MatchSession::handle(const MatchMessage& m) {
             if (step_ != MatchStep::ConditionsSent || !fromPeer(m))
                 return;
             step_ = MatchStep::Agreed;
+            playPeer_ = opponentAddress_;
             screens_.closeWait();
             screens_.conditionsReply({});
             prompter_.ask(ConditionsAcceptedBox());
@@ -248,9 +249,9 @@ void MatchSession::handle(const MatchMessage& m) {
         case MessageKind::PlayInvalid:
         case MessageKind::PlayAck:
         case MessageKind::PlayKeepAlive:
-            // The play of an agreed match, from the agreed opponent only.
-            if (step_ == MatchStep::Agreed && opponentAddress_ && m.sender == *opponentAddress_ &&
-                playReceiver_)
+            // The play of the last agreed match, from its opponent only; also after the board
+            // has closed, so that the end of the match can still be acknowledged.
+            if (playPeer_ && m.sender == *playPeer_ && playReceiver_)
                 playReceiver_(m);
             return;
     }
@@ -457,6 +458,7 @@ void MatchSession::answerConditions(bool accept, const std::string& reply) {
         return;
     }
     step_ = MatchStep::Agreed;
+    playPeer_ = opponentAddress_;
     agreement_ = Agreement{false, NamesBatsFirst(received_.ownOrder), received_.ownHandicap.value_or(0),
                            received_.opponentHandicap.value_or(0), received_.points.value_or(0)};
     send(to, MessageKind::ConditionsAccepted);

@@ -22,8 +22,13 @@ MatchStation::MatchStation(MatchGame& game, core::Prompter& prompter, core::Sche
     windows_->attach(session_);
     link_.setReceiver([this](std::string_view datagram) { session_.received(datagram); });
     session_.setPlayReceiver([this](const MatchMessage& m) {
-        if (channel_)
+        if (channel_) {
             channel_->received(m);
+        } else if (ending_) {
+            ending_->received(m);
+            if (ending_->allAcknowledged())
+                dropEndingChannel();
+        }
     });
     windows_->onBoardShown([this] { startPlay(); });
     windows_->onBoardClosed([this] { stopPlay(); });
@@ -33,6 +38,7 @@ MatchStation::~MatchStation() {
     play_.reset();
     screens_.reset();
     channel_.reset();
+    dropEndingChannel();
 }
 
 QString MatchStation::matchRecordPath() const {
@@ -57,6 +63,7 @@ MatchWatchWindow* MatchStation::watchLastMatch() {
 
 void MatchStation::startPlay() {
     stopPlay();
+    dropEndingChannel();  // a new match: the last one's end has had its time
     const auto agreement = session_.agreement();
     const auto opponent = session_.opponentAddress();
     if (!agreement || !opponent)
@@ -93,7 +100,30 @@ void MatchStation::stopPlay() {
         play_->quit();
     play_.reset();
     screens_.reset();
-    channel_.reset();
+    if (!channel_)
+        return;
+    // The link outlives the board until the peer has acknowledged the end (the quit just sent,
+    // or a last result) or the silence time has passed: one lost datagram must not leave the
+    // other side waiting for a match that is over here.
+    channel_->setDeliver({});
+    channel_->setSilent({});
+    dropEndingChannel();
+    ending_ = std::move(channel_);
+    if (ending_->allAcknowledged() || !ending_->isOpen()) {
+        ending_.reset();
+        return;
+    }
+    endingTimer_ = scheduler_.after(PlayChannel::kSilenceMs, [this] {
+        endingTimer_.reset();
+        ending_.reset();
+    });
+}
+
+void MatchStation::dropEndingChannel() {
+    if (endingTimer_)
+        scheduler_.cancel(*endingTimer_);
+    endingTimer_.reset();
+    ending_.reset();
 }
 
 std::vector<std::string> MatchStation::dotted(const std::vector<Ipv4>& addresses) {
