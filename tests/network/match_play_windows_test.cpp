@@ -250,4 +250,27 @@ TEST(MatchPlayWindows, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
     EXPECT_EQ(recordB->end, PlayEnd::Invalid);
 }
 
+// A record that cannot be saved (its name is taken by a folder) is reported; what was there stays.
+TEST(MatchPlayWindows, ARecordThatCannotBeSavedIsReported) {
+    const quint16 port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    core::VirtualClock clock;
+    Side a(kAddressA, port, "あきら", clock, -1);
+    Side b(kAddressB, port, "ちはる", clock, -1);
+    const std::filesystem::path record = a.station->matchRecordPath().toStdString();
+    std::filesystem::create_directory(record);
+    Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Play(clock, [&] { return a.station->play() != nullptr; }));
+
+    a.board()->close();
+    ASSERT_FALSE(a.prompter.shown.empty());
+    EXPECT_EQ(a.prompter.shown.back().title, "対戦の記録");
+    EXPECT_EQ(a.prompter.shown.back().text,
+              "対戦の記録を保存できませんでした（TAISEN.DAT）\n前の対戦の記録はそのまま残ります");
+    EXPECT_TRUE(std::filesystem::is_directory(record));
+    EXPECT_FALSE(a.game.held);  // the menus come back all the same
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "network/ui/match_station.h"
 
+#include "network/model/match_texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -88,8 +90,9 @@ void MatchStation::startPlay() {
     play_ = std::make_unique<MatchPlay>(setup, *channel_, *screens_, scheduler_, seeds_);
     screens_->attach(*play_, windows_->boardWindow());
     screens_->onEnded([this](PlayEnd) {
-        SaveMatchRecord(matchRecordPath().toStdString(), play_->record());
         session_.playEnded();
+        if (!SaveMatchRecord(matchRecordPath().toStdString(), play_->record()))
+            prompter_.ask(MatchRecordNotSavedBox());
     });
     play_->start();
 }
