@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QUdpSocket>
 #include <filesystem>
+#include <optional>
 
 #include "core/virtual_clock.h"
 #include "loopback.h"
@@ -225,10 +227,10 @@ TEST(MatchPlayWindows, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
     Side a(kAddressA, port, "あきら", clock, -1);
     Side b(kAddressB, port, "ちはる", clock, -1);
     int quitsDropped = 0;
-    b.station->link().setReceiver([&](std::string_view d) {
+    b.station->link().setReceiver([&](std::string_view d, const Ipv4& from) {
         if (d.substr(0, 6) == "tmbad " && quitsDropped++ == 0)
             return;
-        b.station->session().received(d);
+        b.station->session().received(d, from);
     });
     Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
     if (HasFatalFailure())
@@ -271,6 +273,45 @@ TEST(MatchPlayWindows, ARecordThatCannotBeSavedIsReported) {
               "対戦の記録を保存できませんでした（TAISEN.DAT）\n前の対戦の記録はそのまま残ります");
     EXPECT_TRUE(std::filesystem::is_directory(record));
     EXPECT_FALSE(a.game.held);  // the menus come back all the same
+}
+
+// During the match a third machine (127.0.0.3) sends B a quit that names A (127.0.0.1) as its
+// sender, with the match's id and A's next sequence number: B's play ignores it.
+TEST(MatchPlayWindows, APlayMessageFromAnotherMachineNamingTheOpponentIsIgnored) {
+    const quint16 port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    core::VirtualClock clock;
+    Side a(kAddressA, port, "あきら", clock, -1);
+    Side b(kAddressB, port, "ちはる", clock, -1);
+    const Ipv4 third = *ParseDotted("127.0.0.3");
+    std::optional<PlayEnvelope> lastFromA;
+    bool forgedArrived = false;
+    b.station->link().setReceiver([&](std::string_view d, const Ipv4& from) {
+        const auto m = ParseDatagram(d);
+        if (m && IsPlayKind(m->kind) && from == *ParseDotted(kAddressA))
+            if (const auto e = ParseEnvelope(m->payload); e && e->sequence != 0)
+                lastFromA = e;
+        forgedArrived = forgedArrived || from == third;
+        b.station->session().received(d, from);
+    });
+    Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Play(clock, [&] {
+        return lastFromA && b.station->play() && a.station->playScreens() &&
+               a.station->playScreens()->choiceWindow();
+    }));
+
+    QUdpSocket forger;
+    ASSERT_TRUE(forger.bind(QHostAddress(QString::fromStdString(third.dotted())), 0));
+    const std::string forged = FormatDatagram(
+        MessageKind::PlayInvalid, *ParseDotted(kAddressA),
+        FormatEnvelope({lastFromA->matchId, lastFromA->sequence + 1, "相手が対戦を途中でやめました"}));
+    forger.writeDatagram(forged.data(), static_cast<qint64>(forged.size()),
+                         QHostAddress(QString::fromLatin1(kAddressB)), port);
+    ASSERT_TRUE(Play(clock, [&] { return forgedArrived; }));
+    EXPECT_FALSE(b.ended()) << b.station->play()->endMessage();
+    EXPECT_TRUE(b.game.held);  // still in the match
 }
 
 }  // namespace

@@ -129,12 +129,18 @@ void MatchSession::setAccepting(bool on, bool store) {
     screens_.acceptingChanged(false);
 }
 
-void MatchSession::received(std::string_view datagram) {
+void MatchSession::received(std::string_view datagram, const Ipv4& source) {
     if (state_ == MatchState::Off)
         return;
     sendFailureShown_ = false;
-    if (const auto message = ParseDatagram(datagram))
-        handle(*message);
+    const auto message = ParseDatagram(datagram);
+    if (!message)
+        return;
+    // The play is taken only from where it says it comes from: its sender field alone would let
+    // any machine on the network speak for the opponent (or hand the requested side a match id).
+    if (IsPlayKind(message->kind) && message->sender != source)
+        return;
+    handle(*message);
 }
 
 void MatchSession::handle(const MatchMessage& m) {

@@ -137,8 +137,9 @@ class MatchSession {
     void toggleAccepting();
     void setAccepting(bool on, bool store);
 
-    // One datagram from the receiving endpoint; malformed ones are dropped.
-    void received(std::string_view datagram);
+    // One datagram from the receiving endpoint and the address it came from; malformed ones
+    // are dropped, and so are play messages whose sender field names another address.
+    void received(std::string_view datagram, const Ipv4& source);
     // The end of a ball (PresentHeldRequest).
     void ballSettled();
 

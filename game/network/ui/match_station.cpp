@@ -22,7 +22,8 @@ MatchStation::MatchStation(MatchGame& game, core::Prompter& prompter, core::Sche
           std::make_unique<MatchWindows>(owner, prompter, file_, dotted(local_), acceptEntry, matchEntry)),
       session_(link_, game, *windows_, prompter, scheduler, local_.front()) {
     windows_->attach(session_);
-    link_.setReceiver([this](std::string_view datagram) { session_.received(datagram); });
+    link_.setReceiver(
+        [this](std::string_view datagram, const Ipv4& source) { session_.received(datagram, source); });
     session_.setPlayReceiver([this](const MatchMessage& m) {
         if (channel_) {
             channel_->received(m);
