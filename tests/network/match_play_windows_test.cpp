@@ -217,15 +217,21 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     EXPECT_EQ(b.prompter.shown.back().title, "対戦の記録");
 }
 
+// A (あきら) and B (ちはる) on a free port, neither batter swinging.
+class MatchPlayPair : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(port, 0); }
+
+    quint16 port = FreeLoopbackPort();
+    core::VirtualClock clock;
+    Side a{kAddressA, port, "あきら", clock, -1};
+    Side b{kAddressB, port, "ちはる", clock, -1};
+};
+
 // A closes its board during the match and the quit it sends is lost once: A's link repeats it
 // after the board has closed, so both records say the match was invalid (never abandoned on B's
 // side after 30 silent seconds).
-TEST(MatchPlayWindows, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
-    const quint16 port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    core::VirtualClock clock;
-    Side a(kAddressA, port, "あきら", clock, -1);
-    Side b(kAddressB, port, "ちはる", clock, -1);
+TEST_F(MatchPlayPair, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
     int quitsDropped = 0;
     b.station->link().setReceiver([&](std::string_view d, const Ipv4& from) {
         if (d.substr(0, 6) == "tmbad " && quitsDropped++ == 0)
@@ -253,12 +259,7 @@ TEST(MatchPlayWindows, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
 }
 
 // A record that cannot be saved (its name is taken by a folder) is reported; what was there stays.
-TEST(MatchPlayWindows, ARecordThatCannotBeSavedIsReported) {
-    const quint16 port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    core::VirtualClock clock;
-    Side a(kAddressA, port, "あきら", clock, -1);
-    Side b(kAddressB, port, "ちはる", clock, -1);
+TEST_F(MatchPlayPair, ARecordThatCannotBeSavedIsReported) {
     const std::filesystem::path record = a.station->matchRecordPath().toStdString();
     std::filesystem::create_directory(record);
     Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
@@ -277,12 +278,7 @@ TEST(MatchPlayWindows, ARecordThatCannotBeSavedIsReported) {
 
 // During the match a third machine (127.0.0.3) sends B a quit that names A (127.0.0.1) as its
 // sender, with the match's id and A's next sequence number: B's play ignores it.
-TEST(MatchPlayWindows, APlayMessageFromAnotherMachineNamingTheOpponentIsIgnored) {
-    const quint16 port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    core::VirtualClock clock;
-    Side a(kAddressA, port, "あきら", clock, -1);
-    Side b(kAddressB, port, "ちはる", clock, -1);
+TEST_F(MatchPlayPair, APlayMessageFromAnotherMachineNamingTheOpponentIsIgnored) {
     const Ipv4 third = *ParseDotted("127.0.0.3");
     std::optional<PlayEnvelope> lastFromA;
     bool forgedArrived = false;
