@@ -3,8 +3,15 @@
 // turn order or go silent.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "core/judgment.h"
 #include "core/pitch_tables.h"
@@ -405,6 +412,38 @@ TEST(MatchRecordFile, ARecordReadsBackAndATamperedOneFailsTheCheck) {
     for (const char* bad : {"", "ZEPHRON-MATCH 1\nid 1\n", "ZEPHRON-MATCH 1\nend done 0 0 -1\n",
                             "ZEPHRON-MATCH 1\nrow 2 0 x\nend finished 0 0 -1\n"})
         EXPECT_FALSE(ParseMatchRecord(bad).has_value()) << bad;
+}
+
+// A save that cannot be written whole (here: the process may not write files that large, which
+// binds root too) reports so and leaves the last record as it was, never half a record.
+TEST(MatchRecordFile, ASaveThatFailsKeepsTheLastRecord) {
+    Pair p;
+    p.start();
+    ASSERT_TRUE(p.run());
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zephron_taisen_" + std::to_string(::getpid()) + ".dat"))
+            .string();
+    MatchRecord last = p.a.play->record();
+    last.balls.resize(2);
+    ASSERT_TRUE(SaveMatchRecord(path, last));
+    const std::string kept = FormatMatchRecord(last);
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = kept.size() + 40;  // the whole match's record is far longer
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveMatchRecord(path, p.a.play->record());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), kept);
+    std::filesystem::remove(path);
 }
 
 TEST(MatchWatchAgain, TheBoardStandsAfterEachBallAsItDidInTheMatch) {

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QUdpSocket>
 #include <filesystem>
+#include <optional>
 
 #include "core/virtual_clock.h"
 #include "loopback.h"
@@ -83,19 +85,13 @@ bool Play(core::VirtualClock& clock, const std::function<bool()>& done,
     return false;
 }
 
-TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
-    const quint16 port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    core::VirtualClock clock;
-    // A's name is long and broken by a line break: B shows it cut to five characters.
-    Side a(kAddressA, port, std::string(240, 'x') + "\r\n", clock, kSwingWell);
-    Side b(kAddressB, port, "ちはる", clock, -1);
-
+// A asks B, B accepts, A sends the conditions (B bats first) and B agrees: both boards open.
+void Agree(core::VirtualClock& clock, Side& a, Side& b, const QString& askingText) {
     a.station->session().request(OpponentRow(ParseDotted(kAddressB)->padded(), "ちはる    "));
     ASSERT_TRUE(Play(clock, [&] { return b.station->windows().requestPrompt() != nullptr; }));
     const QLabel* asking = b.station->windows().requestPrompt()->findChild<QLabel*>("Label1_0");
     ASSERT_NE(asking, nullptr);
-    EXPECT_EQ(asking->text(), QStringLiteral("xxxxx(127.0.0.1      )さん"));
+    EXPECT_EQ(asking->text(), askingText);
     b.station->windows().requestPrompt()->findChild<QPushButton*>("cmdYes")->click();
     ASSERT_TRUE(Play(clock, [&] { return a.station->session().step() == MatchStep::SettingConditions; }));
     a.station->session().sendConditions({false, 30, 100, 60, "よろしく"});
@@ -104,6 +100,19 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
         return w && w->findChild<QPushButton*>("cmdYes")->isEnabled();
     }));
     b.station->windows().confirmationWindow()->findChild<QPushButton*>("cmdYes")->click();
+}
+
+TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
+    const quint16 port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    core::VirtualClock clock;
+    // A's name is long and broken by a line break: B shows it cut to five characters.
+    Side a(kAddressA, port, std::string(240, 'x') + "\r\n", clock, kSwingWell);
+    Side b(kAddressB, port, "ちはる", clock, -1);
+
+    Agree(clock, a, b, QStringLiteral("xxxxx(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
 
     // A throws the last row of each table it can afford; B leaves every other choice to the clock.
     // With ZEPHRON_SCREENSHOTS set, the windows are also saved there as pictures for the manual.
@@ -206,6 +215,99 @@ TEST(MatchPlayWindows, TwoProgramsPlayAWholeMatchToTheSameBoards) {
     std::filesystem::remove(b.station->matchRecordPath().toStdString());
     EXPECT_EQ(b.station->watchLastMatch(), nullptr);
     EXPECT_EQ(b.prompter.shown.back().title, "対戦の記録");
+}
+
+// A (あきら) and B (ちはる) on a free port, neither batter swinging.
+class MatchPlayPair : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(port, 0); }
+
+    quint16 port = FreeLoopbackPort();
+    core::VirtualClock clock;
+    Side a{kAddressA, port, "あきら", clock, -1};
+    Side b{kAddressB, port, "ちはる", clock, -1};
+};
+
+// A closes its board during the match and the quit it sends is lost once: A's link repeats it
+// after the board has closed, so both records say the match was invalid (never abandoned on B's
+// side after 30 silent seconds).
+TEST_F(MatchPlayPair, AQuitLostOnceIsRepeatedAfterTheBoardCloses) {
+    int quitsDropped = 0;
+    b.station->link().setReceiver([&](std::string_view d, const Ipv4& from) {
+        if (d.substr(0, 6) == "tmbad " && quitsDropped++ == 0)
+            return;
+        b.station->session().received(d, from);
+    });
+    Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
+    // B bats first: A chooses the first pitch.
+    ASSERT_TRUE(Play(clock, [&] {
+        return b.station->play() && a.station->playScreens() && a.station->playScreens()->choiceWindow();
+    }));
+
+    a.board()->close();
+    ASSERT_TRUE(Play(clock, [&] { return b.ended(); }));
+    EXPECT_GE(quitsDropped, 2);  // the first one lost, then repeated
+    EXPECT_EQ(b.station->play()->end(), PlayEnd::Invalid) << b.station->play()->endMessage();
+    EXPECT_NE(b.station->play()->endMessage().find("相手が対戦を途中でやめました"), std::string::npos);
+    const auto recordA = LoadMatchRecord(a.station->matchRecordPath().toStdString());
+    const auto recordB = LoadMatchRecord(b.station->matchRecordPath().toStdString());
+    ASSERT_TRUE(recordA && recordB);
+    EXPECT_EQ(recordA->end, PlayEnd::Invalid);
+    EXPECT_EQ(recordB->end, PlayEnd::Invalid);
+}
+
+// A record that cannot be saved (its name is taken by a folder) is reported; what was there stays.
+TEST_F(MatchPlayPair, ARecordThatCannotBeSavedIsReported) {
+    const std::filesystem::path record = a.station->matchRecordPath().toStdString();
+    std::filesystem::create_directory(record);
+    Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Play(clock, [&] { return a.station->play() != nullptr; }));
+
+    a.board()->close();
+    ASSERT_FALSE(a.prompter.shown.empty());
+    EXPECT_EQ(a.prompter.shown.back().title, "対戦の記録");
+    EXPECT_EQ(a.prompter.shown.back().text,
+              "対戦の記録を保存できませんでした（TAISEN.DAT）\n前の対戦の記録はそのまま残ります");
+    EXPECT_TRUE(std::filesystem::is_directory(record));
+    EXPECT_FALSE(a.game.held);  // the menus come back all the same
+}
+
+// During the match a third machine (127.0.0.3) sends B a quit that names A (127.0.0.1) as its
+// sender, with the match's id and A's next sequence number: B's play ignores it.
+TEST_F(MatchPlayPair, APlayMessageFromAnotherMachineNamingTheOpponentIsIgnored) {
+    const Ipv4 third = *ParseDotted("127.0.0.3");
+    std::optional<PlayEnvelope> lastFromA;
+    bool forgedArrived = false;
+    b.station->link().setReceiver([&](std::string_view d, const Ipv4& from) {
+        const auto m = ParseDatagram(d);
+        if (m && IsPlayKind(m->kind) && from == *ParseDotted(kAddressA))
+            if (const auto e = ParseEnvelope(m->payload); e && e->sequence != 0)
+                lastFromA = e;
+        forgedArrived = forgedArrived || from == third;
+        b.station->session().received(d, from);
+    });
+    Agree(clock, a, b, QStringLiteral("あきら(127.0.0.1      )さん"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Play(clock, [&] {
+        return lastFromA && b.station->play() && a.station->playScreens() &&
+               a.station->playScreens()->choiceWindow();
+    }));
+
+    QUdpSocket forger;
+    ASSERT_TRUE(forger.bind(QHostAddress(QString::fromStdString(third.dotted())), 0));
+    const std::string forged = FormatDatagram(
+        MessageKind::PlayInvalid, *ParseDotted(kAddressA),
+        FormatEnvelope({lastFromA->matchId, lastFromA->sequence + 1, "相手が対戦を途中でやめました"}));
+    forger.writeDatagram(forged.data(), static_cast<qint64>(forged.size()),
+                         QHostAddress(QString::fromLatin1(kAddressB)), port);
+    ASSERT_TRUE(Play(clock, [&] { return forgedArrived; }));
+    EXPECT_FALSE(b.ended()) << b.station->play()->endMessage();
+    EXPECT_TRUE(b.game.held);  // still in the match
 }
 
 }  // namespace

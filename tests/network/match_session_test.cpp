@@ -17,6 +17,7 @@ namespace {
 struct Datagram {
     Ipv4 to;
     std::string bytes;
+    Ipv4 from;  // where it really comes from (a forged one need not say so)
 };
 
 class Network;
@@ -121,7 +122,7 @@ class Network {
             queue_.pop_front();
             for (Program* p : programs_) {
                 if (p->address == d.to && p->bound)
-                    p->session->received(d.bytes);
+                    p->session->received(d.bytes, d.from);
             }
         }
     }
@@ -133,7 +134,7 @@ class Network {
 
 bool Program::send(const Ipv4& to, const std::string& datagram) {
     sentKinds.push_back(datagram.substr(0, 6));
-    net_.post({to, datagram});
+    net_.post({to, datagram, address});
     return true;
 }
 
@@ -213,8 +214,9 @@ TEST_F(MatchSessionTest, RepliesToRowsNotSearchedForAreIgnored) {
     a.session->search({b.row()});
     // A third program answers with a row of its own choosing.
     net.post({a.address,
-              FormatDatagram(MessageKind::SearchReply, c.address, OpponentRow("8  .8  .8  .8  ", "x"))});
-    net.post({a.address, FormatDatagram(MessageKind::SearchReply, c.address, b.row())});
+              FormatDatagram(MessageKind::SearchReply, c.address, OpponentRow("8  .8  .8  .8  ", "x")),
+              c.address});
+    net.post({a.address, FormatDatagram(MessageKind::SearchReply, c.address, b.row()), c.address});
     net.deliver();
     EXPECT_EQ(a.found, std::vector<std::string>{b.row()});  // B's own reply and C's copy, once
 }
@@ -382,9 +384,9 @@ TEST_F(MatchSessionTest, MessagesFromOutsideTheExchangeChangeNothing) {
     a.session->sendConditions({true, 10, 20, 40, "x"});
     net.deliver();
     // C pretends to be A's opponent or B's requester.
-    net.post({a.address, FormatDatagram(MessageKind::ConditionsAccepted, c.address, "")});
-    net.post({b.address, FormatDatagram(MessageKind::RequesterHandicap, c.address, "999")});
-    net.post({b.address, FormatDatagram(MessageKind::MatchStopped, c.address, "")});
+    net.post({a.address, FormatDatagram(MessageKind::ConditionsAccepted, c.address, ""), c.address});
+    net.post({b.address, FormatDatagram(MessageKind::RequesterHandicap, c.address, "999"), c.address});
+    net.post({b.address, FormatDatagram(MessageKind::MatchStopped, c.address, ""), c.address});
     net.deliver();
     EXPECT_EQ(a.session->step(), MatchStep::ConditionsSent);
     EXPECT_FALSE(a.board);
@@ -393,8 +395,8 @@ TEST_F(MatchSessionTest, MessagesFromOutsideTheExchangeChangeNothing) {
     EXPECT_EQ(b.confirmation.ownHandicap, 20);
     EXPECT_EQ(b.confirmation.points, 40);
     // A's own opponent sends nonsense values: shown as they came, never agreed on.
-    net.post({b.address, FormatDatagram(MessageKind::PitchingPoints, a.address, "35")});
-    net.post({b.address, FormatDatagram(MessageKind::RequestedHandicap, a.address, "1001")});
+    net.post({b.address, FormatDatagram(MessageKind::PitchingPoints, a.address, "35"), a.address});
+    net.post({b.address, FormatDatagram(MessageKind::RequestedHandicap, a.address, "1001"), a.address});
     net.deliver();
     EXPECT_EQ(b.confirmation.ownHandicap, std::nullopt);
     EXPECT_EQ(b.confirmation.ownHandicapText, "1001");
@@ -402,7 +404,7 @@ TEST_F(MatchSessionTest, MessagesFromOutsideTheExchangeChangeNothing) {
     EXPECT_EQ(b.confirmation.pointsText, "35");
     EXPECT_TRUE(ConditionsProblem(b.confirmation).has_value());
     // Answers that come out of turn are ignored too.
-    net.post({a.address, FormatDatagram(MessageKind::RequestDeclined, b.address, "")});
+    net.post({a.address, FormatDatagram(MessageKind::RequestDeclined, b.address, ""), b.address});
     net.deliver();
     EXPECT_EQ(a.session->step(), MatchStep::ConditionsSent);
 }
@@ -474,10 +476,11 @@ TEST_F(MatchSessionTest, OutOfRangeConditionsAreShownAsReceivedAndCannotBeAgreed
         a.found.clear();
         agreeToTalk();
         // A modified requester: its conditions arrive as raw datagrams.
-        b.session->received(FormatDatagram(MessageKind::BattingOrder, a.address, "先攻"));
-        b.session->received(FormatDatagram(MessageKind::RequesterHandicap, a.address, sent.handicap));
-        b.session->received(FormatDatagram(MessageKind::RequestedHandicap, a.address, "0"));
-        b.session->received(FormatDatagram(MessageKind::PitchingPoints, a.address, sent.points));
+        b.session->received(FormatDatagram(MessageKind::BattingOrder, a.address, "先攻"), a.address);
+        b.session->received(FormatDatagram(MessageKind::RequesterHandicap, a.address, sent.handicap),
+                            a.address);
+        b.session->received(FormatDatagram(MessageKind::RequestedHandicap, a.address, "0"), a.address);
+        b.session->received(FormatDatagram(MessageKind::PitchingPoints, a.address, sent.points), a.address);
         EXPECT_EQ(b.confirmation.opponentHandicapText, sent.handicap);
         EXPECT_EQ(b.confirmation.pointsText, sent.points);
         const auto problem = ConditionsProblem(b.confirmation);
@@ -502,7 +505,7 @@ TEST_F(MatchSessionTest, PlayMessagesReachThePlayOnlyFromTheAgreedOpponentWhileA
     std::vector<std::string> atB;
     b.session->setPlayReceiver([&](const MatchMessage& m) { atB.push_back(m.payload); });
     const std::string hello = FormatDatagram(MessageKind::PlayHello, a.address, "7;1;1");
-    b.session->received(hello);
+    b.session->received(hello, a.address);
     EXPECT_TRUE(atB.empty());  // no match agreed yet
     agreeToTalk();
     a.session->sendConditions({true, 0, 0, 50, ""});
@@ -513,8 +516,10 @@ TEST_F(MatchSessionTest, PlayMessagesReachThePlayOnlyFromTheAgreedOpponentWhileA
     ASSERT_TRUE(b.session->agreement().has_value());
     EXPECT_FALSE(b.session->agreement()->ownBatsFirst);
     EXPECT_EQ(b.session->agreement()->points, 50);
-    b.session->received(FormatDatagram(MessageKind::PlayHello, c.address, "7;1;1"));
-    b.session->received(hello);
+    b.session->received(FormatDatagram(MessageKind::PlayHello, c.address, "7;1;1"), c.address);
+    // C (127.0.0.3) writing A's address into its hello: the datagram came from C, so it is ignored.
+    b.session->received(FormatDatagram(MessageKind::PlayHello, a.address, "9;1;1"), c.address);
+    b.session->received(hello, a.address);
     EXPECT_EQ(atB, std::vector<std::string>{"7;1;1"});
     EXPECT_TRUE(a.session->agreement()->requester);
     EXPECT_TRUE(a.session->sendPlay(hello));

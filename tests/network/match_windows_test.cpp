@@ -46,9 +46,9 @@ struct Program {
         station =
             std::make_unique<MatchStation>(game, prompter, clock, MatchEndpoint{ParseDotted(address), port},
                                            QString::fromStdString(folder.string()), nullptr, &accept, &match);
-        station->link().setReceiver([this](std::string_view d) {
+        station->link().setReceiver([this](std::string_view d, const Ipv4& from) {
             received.push_back(std::string(d.substr(0, 6)));
-            station->session().received(d);
+            station->session().received(d, from);
         });
         station->session().start(true);
     }

@@ -26,8 +26,15 @@ class UdpLinkTest : public ::testing::Test {
 TEST_F(UdpLinkTest, DatagramsTravelBetweenTwoAddressesUnchanged) {
     UdpMatchLink a(endpoint(kAddressA)), b(endpoint(kAddressB));
     std::vector<std::string> atA, atB;
-    a.setReceiver([&](std::string_view d) { atA.emplace_back(d); });
-    b.setReceiver([&](std::string_view d) { atB.emplace_back(d); });
+    std::vector<Ipv4> fromAtA, fromAtB;  // where each really came from
+    a.setReceiver([&](std::string_view d, const Ipv4& from) {
+        atA.emplace_back(d);
+        fromAtA.push_back(from);
+    });
+    b.setReceiver([&](std::string_view d, const Ipv4& from) {
+        atB.emplace_back(d);
+        fromAtB.push_back(from);
+    });
     std::string reason;
     ASSERT_TRUE(a.open(reason)) << reason;
     ASSERT_TRUE(b.open(reason)) << reason;
@@ -36,16 +43,18 @@ TEST_F(UdpLinkTest, DatagramsTravelBetweenTwoAddressesUnchanged) {
     ASSERT_TRUE(a.send(*ParseDotted(kAddressB), request));
     ASSERT_TRUE(WaitFor([&] { return atB.size() == 1; }));
     EXPECT_EQ(atB[0], request);
+    EXPECT_EQ(fromAtB[0], *ParseDotted(kAddressA));
     ASSERT_TRUE(b.send(*ParseDotted(kAddressA), "taiNG |127.0.0.2      |"));
     ASSERT_TRUE(WaitFor([&] { return atA.size() == 1; }));
     EXPECT_EQ(atA[0], "taiNG |127.0.0.2      |");
+    EXPECT_EQ(fromAtA[0], *ParseDotted(kAddressB));
     EXPECT_TRUE(atB.size() == 1);  // nothing echoed back to the sender's own endpoint
 }
 
 TEST_F(UdpLinkTest, OversizedDatagramsAreDroppedUnread) {
     UdpMatchLink b(endpoint(kAddressB));
     std::vector<std::string> atB;
-    b.setReceiver([&](std::string_view d) { atB.emplace_back(d); });
+    b.setReceiver([&](std::string_view d, const Ipv4&) { atB.emplace_back(d); });
     std::string reason;
     ASSERT_TRUE(b.open(reason)) << reason;
     QUdpSocket raw;

@@ -1,5 +1,7 @@
 #include "network/model/match_record.h"
 
+#include "core/binary_io.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -172,10 +174,9 @@ std::string WinnerText(const MatchRecord& record) {
 }
 
 bool SaveMatchRecord(const std::string& path, const MatchRecord& record) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << FormatMatchRecord(record);
-    out.close();
-    return !out.fail();
+    // Saved whole or not at all: a failed save keeps the last record as it was.
+    const std::string text = FormatMatchRecord(record);
+    return core::writeFileAtomically(path, core::Bytes(text.begin(), text.end()));
 }
 
 std::optional<MatchRecord> LoadMatchRecord(const std::string& path) {

@@ -54,6 +54,7 @@ std::vector<std::string> CheckMatchRecord(const MatchRecord& record);
 // The words of the end of a match, as both boards show them.
 std::string WinnerText(const MatchRecord& record);
 
+// False when it could not be saved; the file then holds the last record as it was.
 bool SaveMatchRecord(const std::string& path, const MatchRecord& record);
 std::optional<MatchRecord> LoadMatchRecord(const std::string& path);
 

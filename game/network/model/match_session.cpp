@@ -129,12 +129,18 @@ void MatchSession::setAccepting(bool on, bool store) {
     screens_.acceptingChanged(false);
 }
 
-void MatchSession::received(std::string_view datagram) {
+void MatchSession::received(std::string_view datagram, const Ipv4& source) {
     if (state_ == MatchState::Off)
         return;
     sendFailureShown_ = false;
-    if (const auto message = ParseDatagram(datagram))
-        handle(*message);
+    const auto message = ParseDatagram(datagram);
+    if (!message)
+        return;
+    // The play is taken only from where it says it comes from: its sender field alone would let
+    // any machine on the network speak for the opponent (or hand the requested side a match id).
+    if (IsPlayKind(message->kind) && message->sender != source)
+        return;
+    handle(*message);
 }
 
 void MatchSession::handle(const MatchMessage& m) {
@@ -196,6 +202,7 @@ void MatchSession::handle(const MatchMessage& m) {
             if (step_ != MatchStep::ConditionsSent || !fromPeer(m))
                 return;
             step_ = MatchStep::Agreed;
+            playPeer_ = opponentAddress_;
             screens_.closeWait();
             screens_.conditionsReply({});
             prompter_.ask(ConditionsAcceptedBox());
@@ -248,9 +255,9 @@ void MatchSession::handle(const MatchMessage& m) {
         case MessageKind::PlayInvalid:
         case MessageKind::PlayAck:
         case MessageKind::PlayKeepAlive:
-            // The play of an agreed match, from the agreed opponent only.
-            if (step_ == MatchStep::Agreed && opponentAddress_ && m.sender == *opponentAddress_ &&
-                playReceiver_)
+            // The play of the last agreed match, from its opponent only; also after the board
+            // has closed, so that the end of the match can still be acknowledged.
+            if (playPeer_ && m.sender == *playPeer_ && playReceiver_)
                 playReceiver_(m);
             return;
     }
@@ -457,6 +464,7 @@ void MatchSession::answerConditions(bool accept, const std::string& reply) {
         return;
     }
     step_ = MatchStep::Agreed;
+    playPeer_ = opponentAddress_;
     agreement_ = Agreement{false, NamesBatsFirst(received_.ownOrder), received_.ownHandicap.value_or(0),
                            received_.opponentHandicap.value_or(0), received_.points.value_or(0)};
     send(to, MessageKind::ConditionsAccepted);

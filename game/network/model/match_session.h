@@ -137,8 +137,9 @@ class MatchSession {
     void toggleAccepting();
     void setAccepting(bool on, bool store);
 
-    // One datagram from the receiving endpoint; malformed ones are dropped.
-    void received(std::string_view datagram);
+    // One datagram from the receiving endpoint and the address it came from; malformed ones
+    // are dropped, and so are play messages whose sender field names another address.
+    void received(std::string_view datagram, const Ipv4& source);
     // The end of a ball (PresentHeldRequest).
     void ballSettled();
 
@@ -167,8 +168,8 @@ class MatchSession {
     const ReceivedConditions& receivedConditions() const { return received_; }
     // Set when the match is agreed (the board is shown).
     const std::optional<Agreement>& agreement() const { return agreement_; }
-    // Where the play messages of the agreed match go: only those from the agreed opponent's
-    // address while the board is up.
+    // Where the play messages go: only those from the opponent of the last agreed match (the
+    // board may have closed while the end of that match is still being acknowledged).
     void setPlayReceiver(std::function<void(const MatchMessage&)> receiver) {
         playReceiver_ = std::move(receiver);
     }
@@ -216,6 +217,7 @@ class MatchSession {
     std::optional<core::Scheduler::Id> countdownTimer_;
     bool sendFailureShown_ = false;
     std::optional<Agreement> agreement_;
+    std::optional<Ipv4> playPeer_;  // the opponent of the last agreed match
     std::function<void(const MatchMessage&)> playReceiver_;
 };
 

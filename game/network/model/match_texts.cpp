@@ -50,6 +50,11 @@ core::Message PortUnavailableBox(int port, const std::string& reason) {
 core::Message SendFailedBox() {
     return box("通信エラー", "相手にデータを送れませんでした。", core::MessageIcon::Error, false);
 }
+core::Message MatchRecordNotSavedBox() {
+    return box("対戦の記録",
+               "対戦の記録を保存できませんでした（TAISEN.DAT）\n前の対戦の記録はそのまま残ります",
+               core::MessageIcon::Error, false);
+}
 core::Message AcceptingNotStoredBox() {
     return box("対戦受付", "対戦受付の設定を保存できませんでした\n次回の起動時は前の設定のままになります",
                core::MessageIcon::Error, false);

@@ -19,6 +19,8 @@ core::Message PortUnavailableBox(int port, const std::string& reason);
 core::Message SendFailedBox();
 // The accept choice (settings record 30) could not be written: the next start keeps the old one.
 core::Message AcceptingNotStoredBox();
+// The record of the match just ended ("TAISEN.DAT") could not be saved.
+core::Message MatchRecordNotSavedBox();
 
 // Opponent dialog (frmTsushin): error boxes of its checks, in the order they are made.
 core::Message NameErrorBox();

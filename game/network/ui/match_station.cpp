@@ -1,5 +1,7 @@
 #include "network/ui/match_station.h"
 
+#include "network/model/match_texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,10 +22,16 @@ MatchStation::MatchStation(MatchGame& game, core::Prompter& prompter, core::Sche
           std::make_unique<MatchWindows>(owner, prompter, file_, dotted(local_), acceptEntry, matchEntry)),
       session_(link_, game, *windows_, prompter, scheduler, local_.front()) {
     windows_->attach(session_);
-    link_.setReceiver([this](std::string_view datagram) { session_.received(datagram); });
+    link_.setReceiver(
+        [this](std::string_view datagram, const Ipv4& source) { session_.received(datagram, source); });
     session_.setPlayReceiver([this](const MatchMessage& m) {
-        if (channel_)
+        if (channel_) {
             channel_->received(m);
+        } else if (ending_) {
+            ending_->received(m);
+            if (ending_->allAcknowledged())
+                dropEndingChannel();
+        }
     });
     windows_->onBoardShown([this] { startPlay(); });
     windows_->onBoardClosed([this] { stopPlay(); });
@@ -33,6 +41,7 @@ MatchStation::~MatchStation() {
     play_.reset();
     screens_.reset();
     channel_.reset();
+    dropEndingChannel();
 }
 
 QString MatchStation::matchRecordPath() const {
@@ -57,6 +66,7 @@ MatchWatchWindow* MatchStation::watchLastMatch() {
 
 void MatchStation::startPlay() {
     stopPlay();
+    dropEndingChannel();  // a new match: the last one's end has had its time
     const auto agreement = session_.agreement();
     const auto opponent = session_.opponentAddress();
     if (!agreement || !opponent)
@@ -81,8 +91,9 @@ void MatchStation::startPlay() {
     play_ = std::make_unique<MatchPlay>(setup, *channel_, *screens_, scheduler_, seeds_);
     screens_->attach(*play_, windows_->boardWindow());
     screens_->onEnded([this](PlayEnd) {
-        SaveMatchRecord(matchRecordPath().toStdString(), play_->record());
         session_.playEnded();
+        if (!SaveMatchRecord(matchRecordPath().toStdString(), play_->record()))
+            prompter_.ask(MatchRecordNotSavedBox());
     });
     play_->start();
 }
@@ -93,7 +104,30 @@ void MatchStation::stopPlay() {
         play_->quit();
     play_.reset();
     screens_.reset();
-    channel_.reset();
+    if (!channel_)
+        return;
+    // The link outlives the board until the peer has acknowledged the end (the quit just sent,
+    // or a last result) or the silence time has passed: one lost datagram must not leave the
+    // other side waiting for a match that is over here.
+    channel_->setDeliver({});
+    channel_->setSilent({});
+    dropEndingChannel();
+    ending_ = std::move(channel_);
+    if (ending_->allAcknowledged() || !ending_->isOpen()) {
+        ending_.reset();
+        return;
+    }
+    endingTimer_ = scheduler_.after(PlayChannel::kSilenceMs, [this] {
+        endingTimer_.reset();
+        ending_.reset();
+    });
+}
+
+void MatchStation::dropEndingChannel() {
+    if (endingTimer_)
+        scheduler_.cancel(*endingTimer_);
+    endingTimer_.reset();
+    ending_.reset();
 }
 
 std::vector<std::string> MatchStation::dotted(const std::vector<Ipv4>& addresses) {

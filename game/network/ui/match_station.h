@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/ports.h"
@@ -48,6 +49,7 @@ class MatchStation {
     static std::vector<std::string> dotted(const std::vector<Ipv4>& addresses);
     void startPlay();
     void stopPlay();
+    void dropEndingChannel();
 
     core::Prompter& prompter_;
     core::Scheduler& scheduler_;
@@ -62,6 +64,9 @@ class MatchStation {
     std::unique_ptr<MatchWindows> windows_;
     MatchSession session_;
     std::unique_ptr<PlayChannel> channel_;
+    // The link of a match whose board has closed, still repeating its end until acknowledged.
+    std::unique_ptr<PlayChannel> ending_;
+    std::optional<core::Scheduler::Id> endingTimer_;
     std::unique_ptr<PlayScreens> screens_;
     std::unique_ptr<MatchPlay> play_;
 };

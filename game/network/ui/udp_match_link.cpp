@@ -112,11 +112,16 @@ void UdpMatchLink::readPending() {
         const QNetworkDatagram datagram = receiving_.receiveDatagram(static_cast<qint64>(kMaxDatagramBytes));
         // Handled once the socket's signal has returned: a message box opened by the handler
         // then lets further datagrams in, as every match window does.
+        // The address it really came from goes along: a message's own sender field can say anything.
+        const auto source = fromQt(datagram.senderAddress());
+        if (!source)
+            continue;
         QMetaObject::invokeMethod(
             this,
-            [this, data = datagram.data()] {
+            [this, data = datagram.data(), from = *source] {
                 if (receiver_)
-                    receiver_(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+                    receiver_(std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+                              from);
             },
             Qt::QueuedConnection);
     }

@@ -39,8 +39,9 @@ class UdpMatchLink final : public QObject, public MatchLink {
     explicit UdpMatchLink(MatchEndpoint endpoint, QObject* parent = nullptr);
     ~UdpMatchLink() override;
 
-    // Where received datagrams go (the session's received()).
-    void setReceiver(std::function<void(std::string_view)> receiver) { receiver_ = std::move(receiver); }
+    // Where received datagrams go (the session's received()), with the address each came from.
+    using Receiver = std::function<void(std::string_view datagram, const Ipv4& source)>;
+    void setReceiver(Receiver receiver) { receiver_ = std::move(receiver); }
 
     bool open(std::string& reason) override;
     void close() override;
@@ -57,7 +58,7 @@ class UdpMatchLink final : public QObject, public MatchLink {
     MatchEndpoint endpoint_;
     QUdpSocket receiving_;  // UDP2
     QUdpSocket sending_;    // UDP1
-    std::function<void(std::string_view)> receiver_;
+    Receiver receiver_;
 };
 
 }  // namespace zephron::network
